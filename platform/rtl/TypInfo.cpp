@@ -144,12 +144,19 @@ void TClassInfo::Build() const {
         if (TClass parent = ClassParent()) FProps = parent->Properties();
         for (const AnsiString& name : WithdrawnProperties(this))
             std::erase_if(FProps, [&](const TPropInfo* p) { return SameText(p->Name, name); });
-        for (const TPropInfo& own : FOwnProps) {
+        for (TPropInfo& own : FOwnProps) {
             auto same = std::find_if(FProps.begin(), FProps.end(),
                                      [&](const TPropInfo* p) { return SameText(p->Name, own.Name); });
-            if (same != FProps.end())
-                *same = &own;   // a redeclaration keeps the inherited place
-            else
+            if (same != FProps.end()) {
+                // A redeclaration keeps the inherited place and, when it gives
+                // no condition of its own, the inherited condition for storing
+                // (a colour that follows the parent stays unwritten).
+                if (!own.StoredFn && own.StoredConst) {
+                    own.StoredFn = (*same)->StoredFn;
+                    own.StoredConst = (*same)->StoredConst;
+                }
+                *same = &own;
+            } else
                 FProps.push_back(&own);
         }
     });
