@@ -177,4 +177,30 @@ TEST(KwFormStreams, ControlsThatFollowTheirParentsColourStillFollowItAfterASaveA
     EXPECT_EQ(pane2->Color(), clLime);
 }
 
+TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
+    struct Case {
+        TClass Class;
+        const char* Property;
+        const char* Value;   // as the form text writes it; not the value at creation
+    };
+    const Case cases[] = {
+        {TKwToolbar::StaticClass(), "FullRepaint", "True"},
+        {TKwProgressStatus::StaticClass(), "ShowHint", "False"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class->ClassName().c_str()) + "." + c.Property);
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        TComponent* probe = c.Class->CreateComponent(&form);
+        probe->SetName("Probe");
+        if (auto* control = dynamic_cast<TControl*>(probe)) control->SetParent(&form);
+        ASSERT_NE(std::string(GetPropValue(probe, c.Property).c_str()), c.Value);
+        SetPropValue(probe, c.Property, c.Value);
+        std::unique_ptr<TForm> back = SavedAndLoaded(&form);
+        TComponent* read = back->FindComponent("Probe");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(std::string(GetPropValue(read, c.Property).c_str()), c.Value);
+    }
+}
+
 }  // namespace
