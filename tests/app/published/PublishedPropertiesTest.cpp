@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <typeindex>
 #include <memory>
@@ -54,6 +55,12 @@ struct TLeftOut {
 };
 const TLeftOut kLeftOut[] = {
     {"TComponent", "Name", "the name is the record's own, not a property value"},
+    {"TKwProgressStatus", "Hint", "the pane's hint is not stored"},
+    {"TKwResourceStatus", "Hint", "the pane's hint is not stored"},
+    {"TKwTabSheet", "Left", "a sheet's bounds are its page control's and not stored"},
+    {"TKwTabSheet", "Top", "a sheet's bounds are its page control's and not stored"},
+    {"TKwTabSheet", "Width", "a sheet's bounds are its page control's and not stored"},
+    {"TKwTabSheet", "Height", "a sheet's bounds are its page control's and not stored"},
 };
 
 bool IsLeftOut(TClass cls, const std::string& path) {
@@ -491,13 +498,16 @@ std::vector<std::string> CheckClass(TClass cls) {
     return found;
 }
 
-TEST(PublishedProperties, EveryRegisteredClassKeepsItsPropertiesThroughASaveAndALoad) {
-    const std::vector<TClass> classes = ComponentClasses();
-    ASSERT_GT(classes.size(), 100u);
+// Checks the registered classes that `which` picks; a failure lists every
+// case: "TClass: property changed / at its stream default: where: path wrote -> read".
+void CheckClasses(const std::function<bool(TClass)>& which) {
     RecordedBoxes boxes;   // forms that tell of missing settings
     std::vector<std::string> found;
+    size_t checked = 0;
     const bool timed = std::getenv("KW_PUBLISHED_TIMES") != nullptr;
-    for (TClass cls : classes) {
+    for (TClass cls : ComponentClasses()) {
+        if (!which(cls)) continue;
+        ++checked;
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::string> lines = CheckClass(cls);
         if (timed)
@@ -507,9 +517,27 @@ TEST(PublishedProperties, EveryRegisteredClassKeepsItsPropertiesThroughASaveAndA
                                                     .count()));
         found.insert(found.end(), lines.begin(), lines.end());
     }
+    EXPECT_GT(checked, 0u);
     std::string all;
     for (const std::string& line : found) all += line + "\n";
     EXPECT_TRUE(found.empty()) << found.size() << " cases:\n" << all;
+}
+
+bool IsChart(TClass c) { return IsA(c, TCustomChart::StaticClass()); }
+bool IsControl(TClass c) { return IsA(c, TControl::StaticClass()); }
+
+// Each suite runs as a process of its own in CI, so the four run side by side.
+TEST(PublishedPropertiesOfControls, KeepTheirValuesThroughASaveAndALoad) {
+    CheckClasses([](TClass c) { return IsControl(c) && !IsChart(c); });
+}
+
+TEST(PublishedPropertiesOfCharts, KeepTheirValuesThroughASaveAndALoad) {
+    CheckClasses(IsChart);
+}
+
+TEST(PublishedPropertiesOfOtherComponents, KeepTheirValuesThroughASaveAndALoad) {
+    // Series, functions, tools, sources, actions, menu items.
+    CheckClasses([](TClass c) { return !IsControl(c); });
 }
 
 // ---------------------------------------------------------------------------
@@ -632,7 +660,7 @@ std::string WireEvents(const TEventCase& c, const std::vector<TPropPath>& rootEv
     return found;
 }
 
-TEST(PublishedProperties, EveryPublishedEventReadsBackWiredFromAFormText) {
+TEST(PublishedEvents, EveryPublishedEventReadsBackWiredFromAFormText) {
     const std::vector<TClass> classes = ComponentClasses();
     std::vector<TEventCase> cases;
     std::vector<TPropPath> rootEvents;
@@ -659,6 +687,7 @@ TEST(PublishedProperties, EveryPublishedEventReadsBackWiredFromAFormText) {
             }
         if (!c.Events.empty()) cases.push_back(std::move(c));
     }
+    ASSERT_GT(cases.size(), 100u) << "the program's classes were not registered";
     ASSERT_LE(EventTypes().size(), kHandlers) << "more event types than handlers";
     std::string all;
     size_t count = 0;
