@@ -33,6 +33,7 @@
 #include "controls/KwToolbar.h"
 
 #include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/win/Forms.h"
 
@@ -186,7 +187,22 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
     const Case cases[] = {
         {TKwToolbar::StaticClass(), "FullRepaint", "True"},
         {TKwProgressStatus::StaticClass(), "ShowHint", "False"},
+        // Made not following the parent's colour: following it is a user's value.
+        {TKwButton::StaticClass(), "ParentColor", "True"},
+        {TKwToolButton::StaticClass(), "ParentColor", "True"},
+        {TKwTabControl::StaticClass(), "ParentColor", "True"},
+        {TKwTabSheet::StaticClass(), "ParentColor", "True"},
+        {TKwHotKeyEdit::StaticClass(), "ParentColor", "True"},
+        {TKwMeter::StaticClass(), "ParentColor", "True"},
+        {TKwCustomEdit::StaticClass(), "ParentColor", "True"},
+        {THeaderControl::StaticClass(), "ParentColor", "True"},
+        {TTreeView::StaticClass(), "ParentColor", "True"},
+        {TPageControl::StaticClass(), "ParentColor", "True"},
+        // Made as tab stops.
+        {TKwCustomEdit::StaticClass(), "TabStop", "False"},
+        {TKwCustomCheckBox::StaticClass(), "TabStop", "False"},
     };
+    RegisterClasses({THeaderControl::StaticClass(), TTreeView::StaticClass(), TPageControl::StaticClass()});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class->ClassName().c_str()) + "." + c.Property);
         TForm form(nullptr);
