@@ -338,10 +338,17 @@ std::string Differences(const std::map<std::string, std::string>& wrote,
     return out;
 }
 
+// Some values are read from the control's window once it has one (a combo
+// box's item height): both sides are compared with their windows made.
+void WithWindow(TComponent* c) {
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+}
+
 // Saves the probe, reads it into a fresh fixture and lists what differs: "" when
 // everything came back.
 std::string RoundTrip(TFixture& f) {
     std::map<std::string, std::string> wrote;
+    WithWindow(f.Probe);
     Snapshot(f.Probe, "", wrote);
     const AnsiString name = f.Probe->Name();
     std::string found;
@@ -392,6 +399,7 @@ std::string RoundTrip(TFixture& f) {
         TComponent* back = fresh->IsForm ? fresh->Probe : FindNamed(fresh->Root.get(), name);
         if (!back) return found + " form stream: not read back";
         std::map<std::string, std::string> read;
+        WithWindow(back);
         Snapshot(back, "", read);
         const std::string diff = Differences(wrote, read, f.Class);
         if (!diff.empty()) found += " form stream:" + diff;
@@ -436,6 +444,7 @@ std::string RoundTrip(TFixture& f) {
                 continue;
             }
             std::map<std::string, std::string> read;
+            WithWindow(back);
             Snapshot(back, "", read);
             if (chart == f.Probe) {
                 // The chart file keeps the chart's name out.
