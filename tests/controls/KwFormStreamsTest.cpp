@@ -219,4 +219,35 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
     }
 }
 
+// What a class forces for itself (a font list draws the fonts; a check list
+// its boxes) is not published: a form text that names it is refused, so no
+// form can hold a value the control would drop.
+TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
+    struct Case {
+        const char* Class;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"TKwListBox", "AutoComplete = False"}, {"TKwTabbedListBox", "AutoComplete = False"},
+        {"TKwFontListBox", "Style = lbStandard"}, {"TKwFontListBox", "Columns = 2"},
+        {"TKwFontListBox", "MultiSelect = True"}, {"TKwFontListBox", "TabWidth = 4"},
+        {"TKwFontListBox", "IntegralHeight = False"}, {"TKwCheckList", "Style = lbStandard"},
+        {"TKwCheckList", "TabWidth = 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class) + ": " + c.Line);
+        TForm host(nullptr);
+        EXPECT_THROW(ComponentFromText(std::string("object Host: TForm\n  object Probe: ") + c.Class + "\n    " +
+                                           c.Line + "\n  end\nend\n",
+                                       &host),
+                     EReadError);
+    }
+    // What the font list does publish still reads.
+    TForm host(nullptr);
+    ComponentFromText("object Host: TForm\n  object Probe: TKwFontListBox\n    Sorted = False\n  end\nend\n", &host);
+    auto* fonts = dynamic_cast<TKwFontListBox*>(host.FindComponent("Probe"));
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_FALSE(fonts->Sorted());
+}
+
 }  // namespace
