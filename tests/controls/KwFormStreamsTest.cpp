@@ -178,6 +178,24 @@ TEST(KwFormStreams, ControlsThatFollowTheirParentsColourStillFollowItAfterASaveA
     EXPECT_EQ(pane2->Color(), clLime);
 }
 
+// Controls made following their parent's colour write no colour of their own.
+TEST(KwFormStreams, ADefaultControlWritesNoColourOfItsOwn) {
+    for (TClass cls : {TKwProgressBar::StaticClass(), TKwStatusPane::StaticClass(), TKwLabel::StaticClass()}) {
+        SCOPED_TRACE(cls->ClassName().c_str());
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        form.SetColor(clBtnFace);
+        auto* probe = dynamic_cast<TControl*>(cls->CreateComponent(&form));
+        ASSERT_NE(probe, nullptr);
+        static_cast<TComponent*>(probe)->SetName("Probe");
+        probe->SetParent(&form);
+        ASSERT_TRUE(probe->ParentColor());
+        const std::string text = ComponentToText(&form);
+        const std::string probeText = text.substr(text.find("object Probe"));
+        EXPECT_EQ(probeText.find("  Color ="), std::string::npos) << probeText;
+    }
+}
+
 TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
     struct Case {
         TClass Class;
