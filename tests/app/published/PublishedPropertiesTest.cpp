@@ -8,6 +8,8 @@
 // published property compared. A property whose stream default differs from
 // its value at creation is also set to that default. Events: a form text
 // wiring each published event to a method of the form reads back wired.
+// A property is left out only where its class does not store it (kLeftOut,
+// each with the reason); a failure lists every case found.
 #include "app/UnitAdv.h"
 #include "app/UnitHistory.h"
 #include "app/UnitMainV2.h"
@@ -55,6 +57,7 @@ struct TLeftOut {
 };
 const TLeftOut kLeftOut[] = {
     {"TComponent", "Name", "the name is the record's own, not a property value"},
+    {"TCustomMemo", "Caption", "a memo's text is stored as its lines, never as its caption"},
     {"TKwProgressStatus", "Hint", "the pane's hint is not stored"},
     {"TKwResourceStatus", "Hint", "the pane's hint is not stored"},
     {"TKwTabSheet", "Left", "a sheet's bounds are its page control's and not stored"},
