@@ -60,6 +60,8 @@ const TLeftOut kLeftOut[] = {
     {"TCustomMemo", "Caption", "a memo's text is stored as its lines, never as its caption"},
     {"TKwProgressStatus", "Hint", "the pane's hint is not stored"},
     {"TKwResourceStatus", "Hint", "the pane's hint is not stored"},
+    {"TKwToolButton", "GradientColorStyle",
+     "stored only when the button does not follow its toolbar's visual style, and setting it does not stop that"},
     {"TKwTabSheet", "Left", "a sheet's bounds are its page control's and not stored"},
     {"TKwTabSheet", "Top", "a sheet's bounds are its page control's and not stored"},
     {"TKwTabSheet", "Width", "a sheet's bounds are its page control's and not stored"},
