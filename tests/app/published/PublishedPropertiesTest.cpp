@@ -350,7 +350,8 @@ void WithWindow(TComponent* c) {
 }
 
 // Saves the probe, reads it into a fresh fixture and lists what differs: "" when
-// everything came back.
+// everything came back. The text forms are held to give the same bytes back,
+// so reading the binary form reads them too.
 std::string RoundTrip(TFixture& f) {
     std::map<std::string, std::string> wrote;
     WithWindow(f.Probe);
@@ -410,18 +411,22 @@ std::string RoundTrip(TFixture& f) {
         if (!diff.empty()) found += " form stream:" + diff;
     }
 
-    // The chart file, binary and text.
+    // The chart file; its text form must give the same file back.
     if (f.InChart) {
         TCustomChart* chart = IsA(f.Class, TCustomChart::StaticClass()) ? static_cast<TCustomChart*>(f.Probe) : f.Chart;
-        for (bool textFormat : {false, true}) {
-            const char* form = textFormat ? " chart text:" : " chart file:";
-            TMemoryStream file;
+        {
+            const char* form = " chart file:";
+            TMemoryStream file, text, again;
             try {
-                SaveChartToStream(chart, &file, false, textFormat);
+                SaveChartToStream(chart, &file, false, false);
+                SaveChartToStream(chart, &text, false, true);
+                text.SetPosition(0);
+                PlotStreamToBinary(&text, &again);
             } catch (const Exception& e) {
                 found += std::string(form) + " save raises " + e.Message.c_str() + ";";
-                continue;
+                return found;
             }
+            if (Bytes(again) != Bytes(file)) found += " chart text: reads back another file;";
             auto fresh = MakeFixture(f.Class, false);
             TCustomChart* into = fresh->Chart;
             std::unique_ptr<TComponent> ownChart;
@@ -439,14 +444,14 @@ std::string RoundTrip(TFixture& f) {
                 }, false);
             } catch (const Exception& e) {
                 found += std::string(form) + " load raises " + e.Message.c_str() + ";";
-                continue;
+                return found;
             }
             for (const std::string& m : refused) found += std::string(form) + " refuses: " + m + ";";
             TComponent* back = chart == f.Probe ? into : FindNamed(into, name);
             if (!back) back = FindNamed(fresh->Root.get(), name);
             if (!back) {
                 found += std::string(form) + " not read back;";
-                continue;
+                return found;
             }
             std::map<std::string, std::string> read;
             WithWindow(back);
@@ -539,19 +544,28 @@ void CheckClasses(const std::function<bool(TClass)>& which) {
 
 bool IsChart(TClass c) { return IsA(c, TCustomChart::StaticClass()); }
 bool IsControl(TClass c) { return IsA(c, TControl::StaticClass()); }
+bool IsSeries(TClass c) { return IsA(c, TChartSeries::StaticClass()); }
 
-// Each suite runs as a process of its own in CI, so the four run side by side.
+// Each suite runs as a process of its own in CI, so they run side by side.
 TEST(PublishedPropertiesOfControls, KeepTheirValuesThroughASaveAndALoad) {
     CheckClasses([](TClass c) { return IsControl(c) && !IsChart(c); });
 }
 
-TEST(PublishedPropertiesOfCharts, KeepTheirValuesThroughASaveAndALoad) {
-    CheckClasses(IsChart);
+TEST(PublishedPropertiesOfTheChart, KeepTheirValuesThroughASaveAndALoad) {
+    CheckClasses([](TClass c) { return c == TChart::StaticClass(); });
+}
+
+TEST(PublishedPropertiesOfChartsOfOlderNames, KeepTheirValuesThroughASaveAndALoad) {
+    CheckClasses([](TClass c) { return IsChart(c) && c != TChart::StaticClass(); });
+}
+
+TEST(PublishedPropertiesOfSeries, KeepTheirValuesThroughASaveAndALoad) {
+    CheckClasses(IsSeries);
 }
 
 TEST(PublishedPropertiesOfOtherComponents, KeepTheirValuesThroughASaveAndALoad) {
-    // Series, functions, tools, sources, actions, menu items.
-    CheckClasses([](TClass c) { return !IsControl(c); });
+    // Functions, tools, sources, actions, menu items.
+    CheckClasses([](TClass c) { return !IsControl(c) && !IsSeries(c); });
 }
 
 // ---------------------------------------------------------------------------
