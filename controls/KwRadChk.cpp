@@ -107,7 +107,9 @@ void TKwCustomGlyphButton::SetCustomGlyphs(TBitmap* Value) { FCustomGlyphs->Assi
 
 void TKwCustomGlyphButton::CustomGlyphsChanged(TObject*) {
     // Cell sizes follow the new strip even when the flag does not change.
-    const bool use = !FCustomGlyphs->Empty();
+    // While a form is read the flag stays as stored: False, the default, is
+    // not written, and a strip read back must not turn it on.
+    const bool use = ComponentState().Contains(csLoading) ? FUseCustomGlyphs : !FCustomGlyphs->Empty();
     FUseCustomGlyphs = !use;
     SetUseCustomGlyphs(use);
     FBackgroundStale = true;
@@ -442,7 +444,9 @@ void TKwRadioButton::BlendButtonFrame(TBitmap* Bitmap) {
 // TKwCustomCheckBox
 
 KW_IMPLEMENT_CLASS(TKwCustomCheckBox)
-void TKwCustomCheckBox::DescribeClass(TClassBuilder<TKwCustomCheckBox>&) {}
+void TKwCustomCheckBox::DescribeClass(TClassBuilder<TKwCustomCheckBox>& c) {
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);   // its value at creation
+}
 
 KW_IMPLEMENT_CLASS(TKwCheckBox)
 void TKwCheckBox::DescribeClass(TClassBuilder<TKwCheckBox>& c) {

@@ -1202,7 +1202,25 @@ void TWriter::WriteComponent(TComponent* Component) {
 void TWriter::WriteData(TComponent* Instance) {
     WriteProperties(Instance);
     WriteListEnd();
-    if (!IgnoreChildren) Instance->GetChildren([this](TComponent* child) { WriteComponent(child); }, FRoot);
+    if (!IgnoreChildren) {
+        // Each child is written against the ancestor's component of its name
+        // (they belong to the ancestor root), or against none.
+        auto* ancestor = dynamic_cast<TComponent*>(FAncestor);
+        TComponent* ancestorRoot = ancestor && Instance != FRoot ? ancestor->Owner() : ancestor;
+        Instance->GetChildren(
+            [this, ancestorRoot](TComponent* child) {
+                TPersistent* saved = FAncestor;
+                FAncestor = ancestorRoot ? ancestorRoot->FindComponent(child->Name()) : nullptr;
+                try {
+                    WriteComponent(child);
+                } catch (...) {
+                    FAncestor = saved;
+                    throw;
+                }
+                FAncestor = saved;
+            },
+            FRoot);
+    }
     WriteListEnd();
 }
 
@@ -1305,7 +1323,21 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
             WritePropName(Prop->Name);
             WriteCollection(collection);
         } else if (auto* sub = dynamic_cast<TPersistent*>(o); sub && !dynamic_cast<TComponent*>(o)) {
-            WriteSubProperties(sub, FPropPath + Prop->Name + ".");
+            // The sub-object is written against the ancestor's sub-object of
+            // the same property, so that what equals it is left out.
+            TPersistent* saved = FAncestor;
+            TPersistent* ancestorSub = nullptr;
+            if (FAncestor)
+                if (const TPropInfo* p = FAncestor->ClassType()->FindProperty(Prop->Name); p && p->Kind == tkClass)
+                    ancestorSub = dynamic_cast<TPersistent*>(p->GetObject(FAncestor));
+            FAncestor = ancestorSub;
+            try {
+                WriteSubProperties(sub, FPropPath + Prop->Name + ".");
+            } catch (...) {
+                FAncestor = saved;
+                throw;
+            }
+            FAncestor = saved;
         }
         return;
     }

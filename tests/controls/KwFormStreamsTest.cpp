@@ -33,6 +33,8 @@
 #include "controls/KwToolbar.h"
 
 #include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/StdButtons.h"
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
@@ -41,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -139,6 +142,130 @@ TEST(KwFormStreams, EveryComponentClassLoadsFromAFormStreamByItsName) {
         ASSERT_NE(probe, nullptr) << name;
         EXPECT_EQ(probe->ClassType(), cls) << name;
     }
+}
+
+// A form saved and read back into a new form of its own.
+std::unique_ptr<TForm> SavedAndLoaded(TForm* form) {
+    const std::string text = ComponentToText(form);
+    auto back = std::make_unique<TForm>(nullptr);
+    ComponentFromText(text, back.get());
+    return back;
+}
+
+TEST(KwFormStreams, ControlsThatFollowTheirParentsColourStillFollowItAfterASaveAndALoad) {
+    RegisterClasses({TLabel::StaticClass()});
+    TForm form(nullptr);
+    static_cast<TComponent&>(form).SetName("Host");
+    form.SetColor(clYellow);
+    auto* label = new TLabel(&form);
+    static_cast<TComponent*>(label)->SetName("Label1");
+    label->SetParent(&form);
+    auto* pane = new TKwStatusPane(&form);
+    static_cast<TComponent*>(pane)->SetName("Pane1");
+    pane->SetParent(&form);
+    ASSERT_TRUE(label->ParentColor());
+    ASSERT_TRUE(pane->ParentColor() && pane->Transparent());
+
+    std::unique_ptr<TForm> back = SavedAndLoaded(&form);
+    auto* label2 = dynamic_cast<TLabel*>(back->FindComponent("Label1"));
+    auto* pane2 = dynamic_cast<TKwStatusPane*>(back->FindComponent("Pane1"));
+    ASSERT_TRUE(label2 && pane2);
+    EXPECT_TRUE(label2->ParentColor());
+    EXPECT_TRUE(pane2->ParentColor());
+    EXPECT_TRUE(pane2->Transparent());
+    back->SetColor(clLime);
+    EXPECT_EQ(label2->Color(), clLime);
+    EXPECT_EQ(pane2->Color(), clLime);
+}
+
+// Controls made following their parent's colour write no colour of their own.
+TEST(KwFormStreams, ADefaultControlWritesNoColourOfItsOwn) {
+    for (TClass cls : {TKwProgressBar::StaticClass(), TKwStatusPane::StaticClass(), TKwLabel::StaticClass()}) {
+        SCOPED_TRACE(cls->ClassName().c_str());
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        form.SetColor(clBtnFace);
+        auto* probe = dynamic_cast<TControl*>(cls->CreateComponent(&form));
+        ASSERT_NE(probe, nullptr);
+        static_cast<TComponent*>(probe)->SetName("Probe");
+        probe->SetParent(&form);
+        ASSERT_TRUE(probe->ParentColor());
+        const std::string text = ComponentToText(&form);
+        const std::string probeText = text.substr(text.find("object Probe"));
+        EXPECT_EQ(probeText.find("  Color ="), std::string::npos) << probeText;
+    }
+}
+
+TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
+    struct Case {
+        TClass Class;
+        const char* Property;
+        const char* Value;   // as the form text writes it; not the value at creation
+    };
+    const Case cases[] = {
+        {TKwToolbar::StaticClass(), "FullRepaint", "True"},
+        {TKwProgressStatus::StaticClass(), "ShowHint", "False"},
+        // Made not following the parent's colour: following it is a user's value.
+        {TKwButton::StaticClass(), "ParentColor", "True"},
+        {TKwToolButton::StaticClass(), "ParentColor", "True"},
+        {TKwTabControl::StaticClass(), "ParentColor", "True"},
+        {TKwTabSheet::StaticClass(), "ParentColor", "True"},
+        {TKwHotKeyEdit::StaticClass(), "ParentColor", "True"},
+        {TKwMeter::StaticClass(), "ParentColor", "True"},
+        {TKwCustomEdit::StaticClass(), "ParentColor", "True"},
+        {THeaderControl::StaticClass(), "ParentColor", "True"},
+        {TTreeView::StaticClass(), "ParentColor", "True"},
+        {TPageControl::StaticClass(), "ParentColor", "True"},
+        // Made as tab stops.
+        {TKwCustomEdit::StaticClass(), "TabStop", "False"},
+        {TKwCustomCheckBox::StaticClass(), "TabStop", "False"},
+    };
+    RegisterClasses({THeaderControl::StaticClass(), TTreeView::StaticClass(), TPageControl::StaticClass()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class->ClassName().c_str()) + "." + c.Property);
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        TComponent* probe = c.Class->CreateComponent(&form);
+        probe->SetName("Probe");
+        if (auto* control = dynamic_cast<TControl*>(probe)) control->SetParent(&form);
+        ASSERT_NE(std::string(GetPropValue(probe, c.Property).c_str()), c.Value);
+        SetPropValue(probe, c.Property, c.Value);
+        std::unique_ptr<TForm> back = SavedAndLoaded(&form);
+        TComponent* read = back->FindComponent("Probe");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(std::string(GetPropValue(read, c.Property).c_str()), c.Value);
+    }
+}
+
+// What a class forces for itself (a font list draws the fonts; a check list
+// its boxes) is not published: a form text that names it is refused, so no
+// form can hold a value the control would drop.
+TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
+    struct Case {
+        const char* Class;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"TKwListBox", "AutoComplete = False"}, {"TKwTabbedListBox", "AutoComplete = False"},
+        {"TKwFontListBox", "Style = lbStandard"}, {"TKwFontListBox", "Columns = 2"},
+        {"TKwFontListBox", "MultiSelect = True"}, {"TKwFontListBox", "TabWidth = 4"},
+        {"TKwFontListBox", "IntegralHeight = False"}, {"TKwCheckList", "Style = lbStandard"},
+        {"TKwCheckList", "TabWidth = 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class) + ": " + c.Line);
+        TForm host(nullptr);
+        EXPECT_THROW(ComponentFromText(std::string("object Host: TForm\n  object Probe: ") + c.Class + "\n    " +
+                                           c.Line + "\n  end\nend\n",
+                                       &host),
+                     EReadError);
+    }
+    // What the font list does publish still reads.
+    TForm host(nullptr);
+    ComponentFromText("object Host: TForm\n  object Probe: TKwFontListBox\n    Sorted = False\n  end\nend\n", &host);
+    auto* fonts = dynamic_cast<TKwFontListBox*>(host.FindComponent("Probe"));
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_FALSE(fonts->Sorted());
 }
 
 }  // namespace
