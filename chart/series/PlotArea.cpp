@@ -3,6 +3,7 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <algorithm>
 
@@ -13,6 +14,8 @@ const bool gPlotAreaStreamClasses = (RegisterClasses({TAreaSeries::StaticClass()
 
 KW_IMPLEMENT_CLASS(TAreaSeries)
 void TAreaSeries::DescribeClass(TClassBuilder<TAreaSeries>& c) {
+    // The area is filled with AreaChartBrush; the element's brush is unused.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
     // MultiArea is what the stream keeps of the stacking mode.
     c.Property("Stacked", &TCustomSeries::Stacked, &TCustomSeries::SetStacked).Stored(false);
     c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);

@@ -1,0 +1,196 @@
+// What chart objects publish survives a chart file in text and binary form
+// and the form stream, read back by readers that refuse nothing; and what
+// they do not publish is neither written nor read.
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
+#include "chart/functions/StatChar.h"
+#include "chart/series/CandleCh.h"
+#include "chart/series/PlotArea.h"
+#include "chart/series/PlotBar.h"
+#include "chart/series/PlotPolar.h"
+#include "chart/series/PlotRose.h"
+#include "chart/series/PlotSmith.h"
+#include "chart/tools/PlotTools.h"
+#include "chart/tools/RazAradeGrid.h"
+#include "chart/tools/PlotStore.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+#include "support/ComponentText.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(TMemoryStream& s) {
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+}
+
+// One way of writing a chart out and reading it into a new chart.
+enum class Through { TextChartFile, BinaryChartFile, FormStream };
+const char* NameOf(Through t) {
+    switch (t) {
+    case Through::TextChartFile: return "text chart file";
+    case Through::BinaryChartFile: return "binary chart file";
+    default: return "form stream";
+    }
+}
+
+// A chart on a form, its objects made by a case; written out one way and read
+// into a new form's chart, every property the reader refused noted.
+struct Reloaded {
+    std::unique_ptr<TForm> form;
+    TChart* chart = nullptr;
+    std::vector<std::string> refused;
+};
+
+struct ChartCase {
+    const char* name;
+    // Makes the chart's objects (owned by the form) and sets values other
+    // than those they have at creation.
+    std::function<void(TForm*, TChart*)> make;
+    // Expects those values on the chart read back.
+    std::function<void(TChart*)> check;
+    // Texts a chart file must not hold (properties the class does not publish).
+    std::vector<std::string> notWritten = {};
+};
+
+std::unique_ptr<TForm> FormWithChart(TChart*& chart) {
+    auto form = std::make_unique<TForm>(nullptr);
+    static_cast<TComponent*>(form.get())->SetName("ChartForm");
+    chart = new TChart(form.get());
+    static_cast<TComponent*>(chart)->SetName("Chart1");
+    chart->SetParent(form.get());
+    return form;
+}
+
+Reloaded ReadBack(const ChartCase& c, Through way, std::string& written) {
+    RegisterClasses({TChart::StaticClass()});
+    TChart* chart = nullptr;
+    auto form = FormWithChart(chart);
+    c.make(form.get(), chart);
+    Reloaded back;
+    if (way == Through::FormStream) {
+        back.form = std::make_unique<TForm>(nullptr);
+        written = ComponentToText(form.get());
+        try {
+            ComponentFromText(written, back.form.get());
+        } catch (const Exception& e) {
+            back.refused.push_back(e.Message.c_str());
+        }
+        back.chart = dynamic_cast<TChart*>(back.form->FindComponent("Chart1"));
+        return back;
+    }
+    back.form = FormWithChart(back.chart);
+    TMemoryStream s;
+    SaveChartToStream(chart, &s, true, way == Through::TextChartFile);
+    written = Text(s);
+    s.SetPosition(0);
+    TCustomChart* target = back.chart;
+    LoadChartFromStreamCheck(
+        target, &s,
+        [&](const AnsiString& m) {
+            back.refused.push_back(m.c_str());
+            return true;
+        },
+        true);
+    return back;
+}
+
+void RunCases(const std::vector<ChartCase>& cases) {
+    for (const ChartCase& c : cases)
+        for (Through way : {Through::TextChartFile, Through::BinaryChartFile, Through::FormStream}) {
+            SCOPED_TRACE(std::string(c.name) + " through the " + NameOf(way));
+            std::string written;
+            Reloaded back = ReadBack(c, way, written);
+            EXPECT_TRUE(back.refused.empty()) << back.refused.front();
+            ASSERT_TRUE(back.chart);
+            c.check(back.chart);
+            if (way == Through::BinaryChartFile) continue;
+            for (const std::string& absent : c.notWritten)
+                EXPECT_EQ(written.find(absent), std::string::npos) << absent << " in\n" << written;
+        }
+}
+
+template <class S>
+S* AddSeries(TForm* form, TChart* chart, const char* name) {
+    RegisterClasses({S::StaticClass()});
+    auto* s = new S(form);
+    s->SetName(name);
+    chart->AddSeries(s);
+    return s;
+}
+
+template <class S>
+S* SeriesOf(TChart* chart, int index = 0) {
+    if (index >= chart->SeriesCount()) return nullptr;
+    return dynamic_cast<S*>(chart->GetSeries(index));
+}
+
+// A chart text naming a property the class does not publish is refused for
+// that property.
+std::vector<std::string> RefusedReading(const std::string& text) {
+    TChart* chart = nullptr;
+    auto form = FormWithChart(chart);
+    TMemoryStream s;
+    s.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    s.SetPosition(0);
+    std::vector<std::string> refused;
+    TCustomChart* target = chart;
+    LoadChartFromStreamCheck(
+        target, &s,
+        [&](const AnsiString& m) {
+            refused.push_back(m.c_str());
+            return true;
+        },
+        true);
+    return refused;
+}
+
+}  // namespace
+
+// The point series publishes neither the pen nor the brush every chart
+// element has; the area series not the brush.
+TEST(PublishedChartProperties, SeriesWriteOnlyWhatTheyPublish) {
+    RunCases({
+        {"point series",
+         [](TForm* f, TChart* c) {
+             auto* s = AddSeries<TPointSeries>(f, c, "Points");
+             s->Brush()->SetColor(clRed);
+             s->Pen()->SetWidth(3);
+             s->Pointer()->SetHorizSize(7);
+             s->SetTransparency(30);
+         },
+         [](TChart* c) {
+             auto* s = SeriesOf<TPointSeries>(c);
+             ASSERT_TRUE(s);
+             EXPECT_EQ(s->Pointer()->HorizSize(), 7);
+             EXPECT_EQ(s->GetTransparency(), 30);
+         },
+         {" Pen.", " Brush."}},
+        {"area series",
+         [](TForm* f, TChart* c) {
+             auto* s = AddSeries<TAreaSeries>(f, c, "Area");
+             s->Brush()->SetColor(clLime);
+             s->AreaLinesPen()->SetWidth(2);
+             s->SetAreaColor(clBlue);
+         },
+         [](TChart* c) {
+             auto* s = SeriesOf<TAreaSeries>(c);
+             ASSERT_TRUE(s);
+             EXPECT_EQ(s->AreaLinesPen()->Width(), 2);
+             EXPECT_EQ(s->AreaColor(), clBlue);
+         },
+         {" Brush."}},
+    });
+    for (const char* text : {"object TChart\n  object S: TPointSeries\n    Brush.Color = clRed\n  end\nend\n",
+                             "object TChart\n  object S: TPointSeries\n    Pen.Width = 3\n  end\nend\n",
+                             "object TChart\n  object S: TAreaSeries\n    Brush.Color = clLime\n  end\nend\n"}) {
+        RegisterClasses({TPointSeries::StaticClass(), TAreaSeries::StaticClass()});
+        EXPECT_EQ(RefusedReading(text).size(), 1u) << text;
+    }
+}
