@@ -194,3 +194,43 @@ TEST(PublishedChartProperties, SeriesWriteOnlyWhatTheyPublish) {
         EXPECT_EQ(RefusedReading(text).size(), 1u) << text;
     }
 }
+
+// The candle and volume series publish none of the pointer, fill, lines
+// and stacking of the series they are made from; what a user sets of the
+// candle's pointer goes under the candle's own names.
+TEST(PublishedChartProperties, FinancialSeriesWriteNoPointer) {
+    RunCases({
+        {"candle series",
+         [](TForm* f, TChart* c) {
+             auto* s = AddSeries<TCandleSeries>(f, c, "Candles");
+             s->SetCandleWidth(7);
+             s->SetDraw3D(true);
+             s->SetCandleDark3D(false);
+             s->CandlePen()->SetColor(clBlue);
+         },
+         [](TChart* c) {
+             auto* s = SeriesOf<TCandleSeries>(c);
+             ASSERT_TRUE(s);
+             EXPECT_EQ(s->CandleWidth(), 7);
+             EXPECT_TRUE(s->Draw3D());
+             EXPECT_FALSE(s->CandleDark3D());
+             EXPECT_EQ(s->CandlePen()->Color(), clBlue);
+         },
+         {"Pointer.", " Brush.", "Stacked", "ClickableLine"}},
+        {"volume series",
+         [](TForm* f, TChart* c) {
+             auto* s = AddSeries<TVolumeSeries>(f, c, "Volumes");
+             s->LinePen()->SetWidth(2);
+             s->SetUseYOrigin(true);
+             s->SetYOrigin(5);
+         },
+         [](TChart* c) {
+             auto* s = SeriesOf<TVolumeSeries>(c);
+             ASSERT_TRUE(s);
+             EXPECT_EQ(s->LinePen()->Width(), 2);
+             EXPECT_TRUE(s->UseYOrigin());
+             EXPECT_EQ(s->YOrigin(), 5);
+         },
+         {"Pointer.", " Brush.", "Stacked", "ClickableLine"}},
+    });
+}
