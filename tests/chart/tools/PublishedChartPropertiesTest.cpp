@@ -234,3 +234,30 @@ TEST(PublishedChartProperties, FinancialSeriesWriteNoPointer) {
          {"Pointer.", " Brush.", "Stacked", "ClickableLine"}},
     });
 }
+
+// The bar gradient's end colour is the bar's own colour: not published.
+TEST(PublishedChartProperties, TheBarGradientHasNoEndColor) {
+    RunCases({{"bar gradient",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<TBarSeries>(f, c, "Bars");
+                   s->Gradient()->SetVisible(false);
+                   s->Gradient()->SetStartColor(clNavy);
+                   s->Gradient()->SetMidColor(clGreen);
+                   s->Gradient()->SetEndColor(clBlue);
+                   s->Gradient()->SetRelative(true);
+                   s->Gradient()->SetBalance(30);
+               },
+               [](TChart* c) {
+                   auto* s = SeriesOf<TBarSeries>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_FALSE(s->Gradient()->Visible());
+                   EXPECT_EQ(s->Gradient()->StartColor(), clNavy);
+                   EXPECT_EQ(s->Gradient()->MidColor(), clGreen);
+                   EXPECT_TRUE(s->Gradient()->Relative());
+                   EXPECT_EQ(s->Gradient()->Balance(), 30);
+               },
+               {"EndColor"}}});
+    RegisterClasses({TBarSeries::StaticClass()});
+    EXPECT_EQ(RefusedReading("object TChart\n  object S: TBarSeries\n    Gradient.EndColor = clBlue\n  end\nend\n").size(),
+              1u);
+}
