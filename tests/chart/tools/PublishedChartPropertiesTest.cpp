@@ -261,3 +261,36 @@ TEST(PublishedChartProperties, TheBarGradientHasNoEndColor) {
     EXPECT_EQ(RefusedReading("object TChart\n  object S: TBarSeries\n    Gradient.EndColor = clBlue\n  end\nend\n").size(),
               1u);
 }
+
+// Every series drawn in a circle keeps its circle's gradient.
+TEST(PublishedChartProperties, CircledSeriesKeepTheirCircleGradient) {
+    struct Kind {
+        const char* name;
+        std::function<TCircledSeries*(TForm*, TChart*)> add;
+    };
+    const Kind kinds[] = {
+        {"polar", [](TForm* f, TChart* c) { return AddSeries<TPolarSeries>(f, c, "S"); }},
+        {"radar", [](TForm* f, TChart* c) { return AddSeries<TRadarSeries>(f, c, "S"); }},
+        {"polar bar", [](TForm* f, TChart* c) { return AddSeries<TPolarBarSeries>(f, c, "S"); }},
+        {"wind rose", [](TForm* f, TChart* c) { return AddSeries<TWindRoseSeries>(f, c, "S"); }},
+        {"clock", [](TForm* f, TChart* c) { return AddSeries<TClockSeries>(f, c, "S"); }},
+        {"Smith", [](TForm* f, TChart* c) { return AddSeries<TSmithSeries>(f, c, "S"); }},
+    };
+    std::vector<ChartCase> cases;
+    for (const Kind& k : kinds)
+        cases.push_back({k.name,
+                         [add = k.add](TForm* f, TChart* c) {
+                             TCircledSeries* s = add(f, c);
+                             s->CircleGradient()->SetVisible(true);
+                             s->CircleGradient()->SetStartColor(clAqua);
+                             s->CircleGradient()->SetEndColor(clPurple);
+                         },
+                         [](TChart* c) {
+                             auto* s = SeriesOf<TCircledSeries>(c);
+                             ASSERT_TRUE(s);
+                             EXPECT_TRUE(s->CircleGradient()->Visible());
+                             EXPECT_EQ(s->CircleGradient()->StartColor(), clAqua);
+                             EXPECT_EQ(s->CircleGradient()->EndColor(), clPurple);
+                         }});
+    RunCases(cases);
+}
