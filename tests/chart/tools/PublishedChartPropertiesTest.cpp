@@ -294,3 +294,32 @@ TEST(PublishedChartProperties, CircledSeriesKeepTheirCircleGradient) {
                          }});
     RunCases(cases);
 }
+
+// The histogram's line pen is its pen, under the name line series use.
+TEST(PublishedChartProperties, TheHistogramReadsItsLinePen) {
+    RunCases({{"histogram",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<THistogramSeries>(f, c, "Histo");
+                   s->LinePen()->SetWidth(3);
+                   s->LinesPen()->SetVisible(true);
+               },
+               [](TChart* c) {
+                   auto* s = SeriesOf<THistogramSeries>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->LinePen()->Width(), 3);
+                   EXPECT_TRUE(s->LinesPen()->Visible());
+               }}});
+    RegisterClasses({THistogramSeries::StaticClass()});
+    const std::string text = "object TChart\n  object S: THistogramSeries\n    LinePen.Width = 3\n  end\nend\n";
+    EXPECT_TRUE(RefusedReading(text).empty());
+    TChart* chart = nullptr;
+    auto form = FormWithChart(chart);
+    TMemoryStream s;
+    s.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    s.SetPosition(0);
+    TCustomChart* target = chart;
+    LoadChartFromStream(target, &s);
+    auto* h = SeriesOf<THistogramSeries>(chart);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Pen()->Width(), 3);
+}
