@@ -1557,6 +1557,7 @@ void TPlotShapePosition::DescribeClass(TClassBuilder<TPlotShapePosition>& c) {
     c.Property("CustomPosition", &P::CustomPosition, &P::SetCustomPosition).Stored(&P::IsPositionStored);
     c.Property("Left", &P::Left, &P::SetLeft).Stored(&P::IsPositionStored);
     c.Property("Top", &P::Top, &P::SetTop).Stored(&P::IsPositionStored);
+    PublishShape(c, false);
 }
 
 KW_IMPLEMENT_CLASS(TAnnotationCallout)
@@ -1806,6 +1807,8 @@ TRectangleTool::TRectangleTool(TComponent* AOwner) : TAnnotationTool(AOwner) {
     Shape()->ShapeBounds = TRect(10, 10, 60, 60);
     Shape()->SetShadowSize(0);
     Shape()->SetTransparency(75);
+    // A box with a shadow or opaque is written, though the defaults say so.
+    Shape()->KeepStartingValues();
     Cursor = crHandPoint;
 }
 

@@ -323,3 +323,88 @@ TEST(PublishedChartProperties, TheHistogramReadsItsLinePen) {
     ASSERT_TRUE(h);
     EXPECT_EQ(h->Pen()->Width(), 3);
 }
+
+// The box of an annotation (and of a rectangle) keeps its looks; the
+// rectangle's box, which starts without a shadow and three quarters
+// transparent, also keeps a shadow and no transparency.
+TEST(PublishedChartProperties, AnnotationBoxesKeepTheirLooks) {
+    const auto dress = [](TPlotShapePosition* b) {
+        b->SetColor(clYellow);
+        b->Font()->SetSize(14);
+        b->SetTransparency(40);
+        b->SetBevel(bvRaised);
+        b->SetBevelWidth(4);
+        b->Brush()->SetStyle(bsCross);
+        b->Pen()->SetColor(clRed);
+        b->Gradient()->SetVisible(true);
+        b->SetShapeStyle(fosRoundRectangle);
+        b->SetTransparent(true);
+        b->SetShadowSize(5);
+        b->SetVisible(false);
+    };
+    const auto dressed = [](TPlotShapePosition* b) {
+        EXPECT_EQ(b->Color(), clYellow);
+        EXPECT_EQ(b->Font()->Size(), 14);
+        EXPECT_EQ(b->Transparency(), 40);
+        EXPECT_EQ(b->Bevel(), bvRaised);
+        EXPECT_EQ(b->BevelWidth(), 4);
+        EXPECT_EQ(b->Brush()->Style(), bsCross);
+        EXPECT_EQ(b->Pen()->Color(), clRed);
+        EXPECT_TRUE(b->Gradient()->Visible());
+        EXPECT_EQ(b->ShapeStyle(), fosRoundRectangle);
+        EXPECT_TRUE(b->Transparent());
+        EXPECT_EQ(b->GetShadowSize(), 5);
+        EXPECT_FALSE(b->Visible());
+    };
+    const auto toolOf = [](TChart* c) -> TAnnotationTool* {
+        return c->Tools()->Count() == 1 ? dynamic_cast<TAnnotationTool*>(c->Tools()->Get(0)) : nullptr;
+    };
+    const auto addTool = [](TForm* f, TChart* c, TAnnotationTool* t) {
+        RegisterClasses({t->ClassType()});
+        t->SetName("Tool1");
+        t->SetParentChart(c);
+        (void)f;
+        return t;
+    };
+    RunCases({
+        {"annotation",
+         [&](TForm* f, TChart* c) {
+             auto* t = addTool(f, c, new TAnnotationTool(f));
+             t->SetText("note");
+             dress(t->Shape());
+         },
+         [&](TChart* c) {
+             TAnnotationTool* t = toolOf(c);
+             ASSERT_TRUE(t);
+             dressed(t->Shape());
+         },
+         {"TextFormat"}},
+        {"rectangle",
+         [&](TForm* f, TChart* c) { dress(addTool(f, c, new TRectangleTool(f))->Shape()); },
+         [&](TChart* c) {
+             ASSERT_TRUE(dynamic_cast<TRectangleTool*>(toolOf(c)));
+             dressed(toolOf(c)->Shape());
+         }},
+        {"rectangle with a shadow, opaque",
+         [&](TForm* f, TChart* c) {
+             TAnnotationTool* t = addTool(f, c, new TRectangleTool(f));
+             t->Shape()->SetTransparency(0);
+             t->Shape()->SetShadowSize(3);
+         },
+         [&](TChart* c) {
+             ASSERT_TRUE(dynamic_cast<TRectangleTool*>(toolOf(c)));
+             EXPECT_EQ(toolOf(c)->Shape()->Transparency(), 0);
+             EXPECT_EQ(toolOf(c)->Shape()->GetShadowSize(), 3);
+         }},
+        {"rectangle as made",
+         [&](TForm* f, TChart* c) { addTool(f, c, new TRectangleTool(f)); },
+         [&](TChart* c) {
+             ASSERT_TRUE(dynamic_cast<TRectangleTool*>(toolOf(c)));
+             EXPECT_EQ(toolOf(c)->Shape()->Transparency(), 75);
+             EXPECT_EQ(toolOf(c)->Shape()->GetShadowSize(), 0);
+         }},
+    });
+    RegisterClasses({TAnnotationTool::StaticClass()});
+    EXPECT_TRUE(RefusedReading("object TChart\n  object T: TAnnotationTool\n    Shape.Color = clYellow\n  end\nend\n")
+                    .empty());
+}
