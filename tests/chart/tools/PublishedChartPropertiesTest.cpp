@@ -408,3 +408,50 @@ TEST(PublishedChartProperties, AnnotationBoxesKeepTheirLooks) {
     EXPECT_TRUE(RefusedReading("object TChart\n  object T: TAnnotationTool\n    Shape.Color = clYellow\n  end\nend\n")
                     .empty());
 }
+
+namespace {
+
+// A form whose handlers the chart's axis and a chart grid name.
+class TWiredChartForm : public TForm {
+    KW_CLASS(TWiredChartForm, TForm)
+public:
+    explicit TWiredChartForm(TComponent* AOwner) : TForm(AOwner) {}
+    std::vector<std::string> calls;
+    void AxisDrawLabel(TChartAxis*, int&, int&, int&, AnsiString&, bool&) { calls.push_back("label"); }
+    void GridChangeColor(TObject*) { calls.push_back("color"); }
+    void GridEditingCell(TObject*, int, int, bool&) { calls.push_back("editing"); }
+    void GridSetEditText(TObject*, int, int, AnsiString) { calls.push_back("text"); }
+};
+
+KW_IMPLEMENT_CLASS(TWiredChartForm)
+void TWiredChartForm::DescribeClass(TClassBuilder<TWiredChartForm>& c) {
+    c.Method("AxisDrawLabel", &TWiredChartForm::AxisDrawLabel);
+    c.Method("GridChangeColor", &TWiredChartForm::GridChangeColor);
+    c.Method("GridEditingCell", &TWiredChartForm::GridEditingCell);
+    c.Method("GridSetEditText", &TWiredChartForm::GridSetEditText);
+}
+
+}  // namespace
+
+// A form text wiring the axis' label event reads back wired, and writes
+// it again.
+TEST(PublishedChartProperties, TheAxisLabelEventIsWiredFromAForm) {
+    RegisterClasses({TChart::StaticClass()});
+    const std::string text = "object WiredChartForm: TWiredChartForm\n"
+                             "  object Chart1: TChart\n"
+                             "    LeftAxis.OnDrawLabel = AxisDrawLabel\n"
+                             "  end\n"
+                             "end\n";
+    TWiredChartForm form(nullptr);
+    ASSERT_NO_THROW(ComponentFromText(text, &form));
+    auto* chart = dynamic_cast<TChart*>(form.FindComponent("Chart1"));
+    ASSERT_TRUE(chart);
+    int x = 0, y = 0, align = 0;
+    AnsiString label;
+    bool draw = true;
+    ASSERT_TRUE(chart->LeftAxis()->OnDrawLabel);
+    chart->LeftAxis()->OnDrawLabel(chart->LeftAxis(), x, y, align, label, draw);
+    EXPECT_EQ(form.calls, (std::vector<std::string>{"label"}));
+    const std::string written = ComponentToText(&form);
+    EXPECT_NE(written.find("LeftAxis.OnDrawLabel = AxisDrawLabel"), std::string::npos) << written;
+}
