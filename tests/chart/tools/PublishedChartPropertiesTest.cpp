@@ -455,3 +455,30 @@ TEST(PublishedChartProperties, TheAxisLabelEventIsWiredFromAForm) {
     const std::string written = ComponentToText(&form);
     EXPECT_NE(written.find("LeftAxis.OnDrawLabel = AxisDrawLabel"), std::string::npos) << written;
 }
+
+// A form text wiring the data grid's events reads back wired, and writes
+// them again.
+TEST(PublishedChartProperties, DataGridEventsAreWiredFromAForm) {
+    RegisterClasses({TChartGrid::StaticClass()});
+    const std::string text = "object WiredChartForm: TWiredChartForm\n"
+                             "  object Grid1: TChartGrid\n"
+                             "    OnChangeColor = GridChangeColor\n"
+                             "    OnEditingCell = GridEditingCell\n"
+                             "    OnSetEditText = GridSetEditText\n"
+                             "  end\n"
+                             "end\n";
+    TWiredChartForm form(nullptr);
+    ASSERT_NO_THROW(ComponentFromText(text, &form));
+    auto* grid = dynamic_cast<TChartGrid*>(form.FindComponent("Grid1"));
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->OnChangeColor && grid->OnEditingCell && grid->OnSetEditText);
+    bool canEdit = true;
+    grid->OnChangeColor(grid);
+    grid->OnEditingCell(grid, 1, 1, canEdit);
+    grid->OnSetEditText(grid, 1, 1, "5");
+    EXPECT_EQ(form.calls, (std::vector<std::string>{"color", "editing", "text"}));
+    const std::string written = ComponentToText(&form);
+    for (const char* line :
+         {"OnChangeColor = GridChangeColor", "OnEditingCell = GridEditingCell", "OnSetEditText = GridSetEditText"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+}
