@@ -92,3 +92,80 @@ TEST(PublishedEditorProperties, TheGalleryPanelReadsAndWritesItsSettings) {
                   {"DisplaySub = False", "FocusRotation = False", "NumRows = 2", "NumCols = 5", "View3D = False",
                    "OnSelectedChart = Selected", "OnChangeChart = Changed", "OnSubSelected = SubSelected"});
 }
+
+// The series list box's settings, its chart and its events come from the
+// resource and go back into it; multiple selection, on at creation, stays
+// off when the resource turns it off.
+TEST(PublishedEditorProperties, TheSeriesListBoxReadsAndWritesItsSettings) {
+    RegisterClasses({TChartListBox::StaticClass(), TChart::StaticClass()});
+    const std::string text = "object EditorHostForm: TEditorHostForm\n"
+                             "  object Chart1: TChart\n"
+                             "  end\n"
+                             "  object List1: TChartListBox\n"
+                             "    MultiSelect = False\n"
+                             "    AllowAddSeries = False\n"
+                             "    AllowDeleteSeries = False\n"
+                             "    AskDelete = False\n"
+                             "    Chart = Chart1\n"
+                             "    CheckStyle = cbsRadio\n"
+                             "    EnableChangeColor = False\n"
+                             "    EnableDragSeries = False\n"
+                             "    EnableChangeType = False\n"
+                             "    ShowActiveCheck = False\n"
+                             "    ShowSeriesColor = False\n"
+                             "    ShowSeriesIcon = False\n"
+                             "    ShowSeriesTitle = False\n"
+                             "    OnChangeActive = SeriesActive\n"
+                             "    OnChangeColor = SeriesColor\n"
+                             "    OnChangeOrder = SeriesOrder\n"
+                             "    OnDblClickSeries = SeriesDblClick\n"
+                             "    OnOtherItemsChange = OtherItems\n"
+                             "    OnRefresh = Refreshed\n"
+                             "    OnRemovedSeries = SeriesRemoved\n"
+                             "  end\n"
+                             "end\n";
+    TEditorHostForm form(nullptr);
+    ASSERT_NO_THROW(ComponentFromText(text, &form));
+    auto* l = dynamic_cast<TChartListBox*>(form.FindComponent("List1"));
+    ASSERT_TRUE(l);
+    EXPECT_FALSE(l->MultiSelect());
+    EXPECT_FALSE(l->AllowAddSeries);
+    EXPECT_FALSE(l->AllowDeleteSeries);
+    EXPECT_FALSE(l->AskDelete);
+    EXPECT_EQ(l->Chart(), form.FindComponent("Chart1"));
+    EXPECT_EQ(l->CheckStyle(), cbsRadio);
+    EXPECT_FALSE(l->EnableChangeColor);
+    EXPECT_FALSE(l->EnableDragSeries);
+    EXPECT_FALSE(l->EnableChangeType);
+    EXPECT_FALSE(l->ShowActiveCheck());
+    EXPECT_FALSE(l->ShowSeriesColor());
+    EXPECT_FALSE(l->ShowSeriesIcon());
+    EXPECT_FALSE(l->ShowSeriesTitle());
+    l->OnChangeActive(l, nullptr);
+    l->OnChangeColor(l, nullptr);
+    l->OnChangeOrder(l, nullptr, nullptr);
+    l->OnDblClickSeries(l, 0);
+    l->OnOtherItemsChange(l);
+    l->OnRefresh(l);
+    l->OnRemovedSeries(l, nullptr);
+    EXPECT_EQ(form.calls, (std::vector<std::string>{"active", "color", "order", "dblclick", "other", "refresh",
+                                                    "removed"}));
+    const std::string written = ComponentToText(&form);
+    ExpectWritten(written, {"MultiSelect = False", "AllowAddSeries = False", "AllowDeleteSeries = False",
+                            "AskDelete = False", "Chart = Chart1", "CheckStyle = cbsRadio",
+                            "EnableChangeColor = False", "EnableDragSeries = False", "EnableChangeType = False",
+                            "ShowActiveCheck = False", "ShowSeriesColor = False", "ShowSeriesIcon = False",
+                            "ShowSeriesTitle = False", "OnChangeActive = SeriesActive",
+                            "OnChangeColor = SeriesColor", "OnChangeOrder = SeriesOrder",
+                            "OnDblClickSeries = SeriesDblClick", "OnOtherItemsChange = OtherItems",
+                            "OnRefresh = Refreshed", "OnRemovedSeries = SeriesRemoved"});
+
+    // Written back and read into a new form, it is the same list box.
+    TEditorHostForm again(nullptr);
+    ASSERT_NO_THROW(ComponentFromText(written, &again));
+    auto* l2 = dynamic_cast<TChartListBox*>(again.FindComponent("List1"));
+    ASSERT_TRUE(l2);
+    EXPECT_FALSE(l2->MultiSelect());
+    EXPECT_FALSE(l2->ShowSeriesIcon());
+    EXPECT_EQ(l2->Chart(), again.FindComponent("Chart1"));
+}
