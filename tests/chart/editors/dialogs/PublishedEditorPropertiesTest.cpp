@@ -169,3 +169,19 @@ TEST(PublishedEditorProperties, TheSeriesListBoxReadsAndWritesItsSettings) {
     EXPECT_FALSE(l2->ShowSeriesIcon());
     EXPECT_EQ(l2->Chart(), again.FindComponent("Chart1"));
 }
+
+// The axis page's handlers and controls are there for a resource to name.
+TEST(PublishedEditorProperties, TheAxisPageOffersItsHandlersByName) {
+    std::unique_ptr<TFormPlotAxis> page(NewForm<TFormPlotAxis>(nullptr));
+    const std::string text = "object FormPlotAxis: TFormPlotAxis\n"
+                             "  OnShow = FormShow\n"
+                             "  inherited PageAxis: TPageControl\n"
+                             "    OnChange = PageAxisChange\n"
+                             "  end\n"
+                             "end\n";
+    ASSERT_NO_THROW(ComponentFromText(text, page.get()));
+    const std::string written = ComponentToText(page.get());
+    ExpectWritten(written, {"OnShow = FormShow", "OnChange = PageAxisChange"});
+    for (const char* field : {"LBAxes", "PageAxis", "TheAxis"})
+        EXPECT_TRUE(TFormPlotAxis::StaticClass()->FindField(field)) << field;
+}
