@@ -107,7 +107,9 @@ void TKwCustomGlyphButton::SetCustomGlyphs(TBitmap* Value) { FCustomGlyphs->Assi
 
 void TKwCustomGlyphButton::CustomGlyphsChanged(TObject*) {
     // Cell sizes follow the new strip even when the flag does not change.
-    const bool use = !FCustomGlyphs->Empty();
+    // While a form is read the flag stays as stored: False, the default, is
+    // not written, and a strip read back must not turn it on.
+    const bool use = ComponentState().Contains(csLoading) ? FUseCustomGlyphs : !FCustomGlyphs->Empty();
     FUseCustomGlyphs = !use;
     SetUseCustomGlyphs(use);
     FBackgroundStale = true;

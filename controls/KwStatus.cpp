@@ -1407,6 +1407,8 @@ void TKwProgressStatus::DescribeClass(TClassBuilder<TKwProgressStatus>& c) {
                [](T& t, int v) { t.SetPercent(static_cast<Word>(v)); })
         .Default(0);
     c.Property("ShowPercent", &T::ShowPercent, &T::SetShowPercent).Default(false);
+    c.Property("Hint", &T::Hint, &T::SetHint).Stored(false);
+    c.Property("ShowHint", &T::ShowHint, &T::SetShowHint).Default(true);
 }
 
 TKwProgressStatus::TKwProgressStatus(TComponent* AOwner) : TKwCustomStatusPane(AOwner) { SetShowHint(true); }

@@ -217,6 +217,7 @@ void TKwToolbar::DescribeClass(TClassBuilder<TKwToolbar>& c) {
     c.Property("WrapControls", &T::WrapControls, &T::SetWrapControls).Default(true);
     c.Property("OnVisibleChanged", &T::OnVisibleChanged);
     c.Property("ShowDockClientCaptions", &T::ShowDockClientCaptions, &T::SetShowDockClientCaptions).Default(false);
+    c.Property("FullRepaint", &T::FullRepaint).Default(false);
     c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsGroove);
     c.Property("BorderSides", &T::BorderSides, &T::SetBorderSides).Default(TSides{sdTop});
     c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0);

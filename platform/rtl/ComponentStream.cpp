@@ -1305,7 +1305,21 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
             WritePropName(Prop->Name);
             WriteCollection(collection);
         } else if (auto* sub = dynamic_cast<TPersistent*>(o); sub && !dynamic_cast<TComponent*>(o)) {
-            WriteSubProperties(sub, FPropPath + Prop->Name + ".");
+            // The sub-object is written against the ancestor's sub-object of
+            // the same property, so that what equals it is left out.
+            TPersistent* saved = FAncestor;
+            TPersistent* ancestorSub = nullptr;
+            if (FAncestor)
+                if (const TPropInfo* p = FAncestor->ClassType()->FindProperty(Prop->Name); p && p->Kind == tkClass)
+                    ancestorSub = dynamic_cast<TPersistent*>(p->GetObject(FAncestor));
+            FAncestor = ancestorSub;
+            try {
+                WriteSubProperties(sub, FPropPath + Prop->Name + ".");
+            } catch (...) {
+                FAncestor = saved;
+                throw;
+            }
+            FAncestor = saved;
         }
         return;
     }

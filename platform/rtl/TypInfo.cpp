@@ -1,5 +1,6 @@
 // TypInfo: class descriptions, the class registry and by-name property access.
 #include "platform/rtl/TypInfo.h"
+#include "platform/rtl/ClassList.h"
 #include "platform/rtl/TypInfoWithdraw.h"
 
 #include "platform/rtl/Classes.h"
@@ -143,12 +144,19 @@ void TClassInfo::Build() const {
         if (TClass parent = ClassParent()) FProps = parent->Properties();
         for (const AnsiString& name : WithdrawnProperties(this))
             std::erase_if(FProps, [&](const TPropInfo* p) { return SameText(p->Name, name); });
-        for (const TPropInfo& own : FOwnProps) {
+        for (TPropInfo& own : FOwnProps) {
             auto same = std::find_if(FProps.begin(), FProps.end(),
                                      [&](const TPropInfo* p) { return SameText(p->Name, own.Name); });
-            if (same != FProps.end())
-                *same = &own;   // a redeclaration keeps the inherited place
-            else
+            if (same != FProps.end()) {
+                // A redeclaration keeps the inherited place and, when it gives
+                // no condition of its own, the inherited condition for storing
+                // (a colour that follows the parent stays unwritten).
+                if (!own.StoredFn && own.StoredConst) {
+                    own.StoredFn = (*same)->StoredFn;
+                    own.StoredConst = (*same)->StoredConst;
+                }
+                *same = &own;
+            } else
                 FProps.push_back(&own);
         }
     });
@@ -271,6 +279,15 @@ TClass GetClass(const AnsiString& name) {
     std::lock_guard<std::mutex> lock(r.Lock);
     auto it = r.Classes.find(UpperCase(name).str());
     return it == r.Classes.end() ? nullptr : it->second;
+}
+
+std::vector<TClass> GetRegisteredClasses() {
+    TClassRegistry& r = ClassRegistry();
+    std::lock_guard<std::mutex> lock(r.Lock);
+    std::vector<TClass> classes;
+    classes.reserve(r.Classes.size());
+    for (const auto& entry : r.Classes) classes.push_back(entry.second);
+    return classes;
 }
 
 TClass FindClass(const AnsiString& name) {

@@ -237,7 +237,9 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false);
     c.Property("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight);
     c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(&TControl::IsCaptionStored);
-    c.Property("Color", &TControl::Color, &TControl::SetColor);
+    // A colour that follows the parent is not stored: read back, it would
+    // cut the link (setting Color clears ParentColor).
+    c.Property("Color", &TControl::Color, &TControl::SetColor).Stored([](const TControl& c) { return !c.ParentColor(); });
     c.Property("Constraints", &TControl::Constraints);
     c.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Idents(&CursorIdents()).Default(crDefault);
     c.Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Idents(&CursorIdents()).Default(crDrag);

@@ -33,6 +33,7 @@
 #include "controls/KwToolbar.h"
 
 #include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/StdButtons.h"
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -138,6 +140,66 @@ TEST(KwFormStreams, EveryComponentClassLoadsFromAFormStreamByItsName) {
         TComponent* probe = host.FindComponent("Probe");
         ASSERT_NE(probe, nullptr) << name;
         EXPECT_EQ(probe->ClassType(), cls) << name;
+    }
+}
+
+// A form saved and read back into a new form of its own.
+std::unique_ptr<TForm> SavedAndLoaded(TForm* form) {
+    const std::string text = ComponentToText(form);
+    auto back = std::make_unique<TForm>(nullptr);
+    ComponentFromText(text, back.get());
+    return back;
+}
+
+TEST(KwFormStreams, ControlsThatFollowTheirParentsColourStillFollowItAfterASaveAndALoad) {
+    RegisterClasses({TLabel::StaticClass()});
+    TForm form(nullptr);
+    static_cast<TComponent&>(form).SetName("Host");
+    form.SetColor(clYellow);
+    auto* label = new TLabel(&form);
+    static_cast<TComponent*>(label)->SetName("Label1");
+    label->SetParent(&form);
+    auto* pane = new TKwStatusPane(&form);
+    static_cast<TComponent*>(pane)->SetName("Pane1");
+    pane->SetParent(&form);
+    ASSERT_TRUE(label->ParentColor());
+    ASSERT_TRUE(pane->ParentColor() && pane->Transparent());
+
+    std::unique_ptr<TForm> back = SavedAndLoaded(&form);
+    auto* label2 = dynamic_cast<TLabel*>(back->FindComponent("Label1"));
+    auto* pane2 = dynamic_cast<TKwStatusPane*>(back->FindComponent("Pane1"));
+    ASSERT_TRUE(label2 && pane2);
+    EXPECT_TRUE(label2->ParentColor());
+    EXPECT_TRUE(pane2->ParentColor());
+    EXPECT_TRUE(pane2->Transparent());
+    back->SetColor(clLime);
+    EXPECT_EQ(label2->Color(), clLime);
+    EXPECT_EQ(pane2->Color(), clLime);
+}
+
+TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
+    struct Case {
+        TClass Class;
+        const char* Property;
+        const char* Value;   // as the form text writes it; not the value at creation
+    };
+    const Case cases[] = {
+        {TKwToolbar::StaticClass(), "FullRepaint", "True"},
+        {TKwProgressStatus::StaticClass(), "ShowHint", "False"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class->ClassName().c_str()) + "." + c.Property);
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        TComponent* probe = c.Class->CreateComponent(&form);
+        probe->SetName("Probe");
+        if (auto* control = dynamic_cast<TControl*>(probe)) control->SetParent(&form);
+        ASSERT_NE(std::string(GetPropValue(probe, c.Property).c_str()), c.Value);
+        SetPropValue(probe, c.Property, c.Value);
+        std::unique_ptr<TForm> back = SavedAndLoaded(&form);
+        TComponent* read = back->FindComponent("Probe");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(std::string(GetPropValue(read, c.Property).c_str()), c.Value);
     }
 }
 

@@ -1,11 +1,13 @@
 // The integer list: range, sorting, duplicates policy, streaming.
 #include "controls/KwIntList.h"
+#include "controls/KwLstBox.h"
 
 #include "platform/rtl/ComponentStream.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -147,4 +149,33 @@ TEST(KwIntegerList, StreamsOnlyWhatDiffersFromDefaultsAndReloadsThroughAdd) {
     TKwIntegerList copy;
     copy.Assign(&l);
     EXPECT_TRUE(copy.Equals(&l));
+}
+
+// A list box written against an ancestor: its tab stops are written only
+// where they differ from the ancestor's.
+TEST(KwIntegerList, AListWrittenAgainstAnAncestorWithAnEqualListIsNotWritten) {
+    struct Case {
+        std::vector<int> Stops, AncestorStops;
+        bool Written;
+    };
+    const Case cases[] = {
+        {{10, 20}, {10, 20}, false},
+        {{10, 20}, {10, 30}, true},
+        {{10, 20}, {}, true},
+    };
+    for (const Case& c : cases) {
+        TKwTabbedListBox box(nullptr), ancestor(nullptr);
+        static_cast<TComponent&>(box).SetName("Box");
+        static_cast<TComponent&>(ancestor).SetName("Box");
+        for (int v : c.Stops) box.TabStops()->Add(v);
+        for (int v : c.AncestorStops) ancestor.TabStops()->Add(v);
+        TMemoryStream m;
+        {
+            TWriter w(&m, 1024);
+            w.WriteDescendent(&box, &ancestor);
+        }
+        const std::string bytes(static_cast<const char*>(m.Memory()), static_cast<std::size_t>(m.Size()));
+        EXPECT_EQ(bytes.find("TabStops.Integers") != std::string::npos, c.Written)
+            << c.Stops.size() << " stops against " << c.AncestorStops.size();
+    }
 }

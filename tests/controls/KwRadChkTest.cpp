@@ -274,6 +274,60 @@ TEST_F(KwRadChkTest, CustomGlyphCellsAndTheirPlace) {
     EXPECT_EQ(box->GlyphWidth(), 13);
 }
 
+TEST_F(KwRadChkTest, AGlyphStripSwitchedOffStaysOffAfterASaveAndALoad) {
+    TBitmap strip;
+    strip.SetPixelFormat(pf24bit);
+    strip.SetSize(78, 13);
+    for (bool radio : {false, true}) {
+        SCOPED_TRACE(radio ? "radio button" : "check box");
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        TKwCustomGlyphButton* button = radio ? static_cast<TKwCustomGlyphButton*>(new TKwRadioButton(&form))
+                                             : static_cast<TKwCustomGlyphButton*>(new TKwCheckBox(&form));
+        static_cast<TComponent*>(button)->SetName("Probe");
+        button->SetParent(&form);
+        button->SetCustomGlyphs(&strip);
+        button->SetUseCustomGlyphs(false);
+        ASSERT_EQ(button->GlyphWidth(), 13);
+
+        TMemoryStream stream;
+        {
+            TWriter w(&stream);
+            w.WriteRootComponent(&form);
+        }
+        stream.SetPosition(0);
+        TForm back(nullptr);
+        {
+            TReader r(&stream);
+            r.ReadRootComponent(&back);
+        }
+        auto* read = dynamic_cast<TKwCustomGlyphButton*>(back.FindComponent("Probe"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(read->CustomGlyphs()->Empty());
+        EXPECT_FALSE(read->UseCustomGlyphs());
+        EXPECT_EQ(read->GlyphWidth(), 13);   // the plain box, not the strip's cell
+        EXPECT_EQ(read->GlyphHeight(), 13);
+
+        // Switched on, it comes back on with the strip's cells.
+        button->SetUseCustomGlyphs(true);
+        TMemoryStream on;
+        {
+            TWriter w(&on);
+            w.WriteRootComponent(&form);
+        }
+        on.SetPosition(0);
+        TForm backOn(nullptr);
+        {
+            TReader r(&on);
+            r.ReadRootComponent(&backOn);
+        }
+        auto* readOn = dynamic_cast<TKwCustomGlyphButton*>(backOn.FindComponent("Probe"));
+        ASSERT_NE(readOn, nullptr);
+        EXPECT_TRUE(readOn->UseCustomGlyphs());
+        EXPECT_EQ(readOn->GlyphWidth(), button->GlyphWidth());
+    }
+}
+
 class TChecksForm : public TForm {
     KW_CLASS(TChecksForm, TForm)
 public:

@@ -2,6 +2,9 @@
 // property tables, by-name property access and event closures.
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/rtl/ClassList.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -131,9 +134,16 @@ TEST(TypInfo, RegistryFindsClassesIgnoringCase) {
     } catch (const EClassNotFound& e) {
         EXPECT_EQ(e.Message, "Class TNothing not found");
     }
+    auto listed = [](TClass cls) {
+        const std::vector<TClass> all = GetRegisteredClasses();
+        return std::count(all.begin(), all.end(), cls);
+    };
+    EXPECT_EQ(listed(TBigGauge::StaticClass()), 1);
     UnRegisterClass(TBigGauge::StaticClass());
     EXPECT_EQ(GetClass("TBigGauge"), nullptr);
+    EXPECT_EQ(listed(TBigGauge::StaticClass()), 0);
     EXPECT_EQ(GetClass("TGauge"), TGauge::StaticClass());
+    EXPECT_EQ(listed(TGauge::StaticClass()), 1);
     UnRegisterClass(TGauge::StaticClass());
 }
 

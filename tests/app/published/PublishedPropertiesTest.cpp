@@ -1,0 +1,674 @@
+// Every class the program registers keeps its published properties through a
+// save and a load: each property of a simple kind (ordinal, enumeration, set,
+// float, string, colour, and those of sub-objects) is set to a value other
+// than the one it has at creation, the object is saved through the component
+// stream (binary, and its text form must give the same bytes back) and, for
+// chart objects, through the chart file (read with an error callback, so a
+// property the reader refuses fails), read into a fresh object and every
+// published property compared. A property whose stream default differs from
+// its value at creation is also set to that default. Events: a form text
+// wiring each published event to a method of the form reads back wired.
+#include "app/UnitAdv.h"
+#include "app/UnitHistory.h"
+#include "app/UnitMainV2.h"
+#include "app/UnitQdT.h"
+#include "app/UnitStddTI.h"
+#include "app/UnitZmeter.h"
+#include "chart/editors/editor/PlotUnits.h"
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotSeries.h"
+#include "chart/tools/PlotStore.h"
+#include "controls/KwCommon.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/ClassList.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/win/ActnList.h"
+#include "platform/win/Forms.h"
+#include "platform/win/Menus.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <typeindex>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Properties left out of the check, each with the reason the class gives.
+struct TLeftOut {
+    const char* ClassName;   // this class and its descendants
+    const char* Path;        // the property, dotted through sub-objects
+    const char* Reason;
+};
+const TLeftOut kLeftOut[] = {
+    {"TComponent", "Name", "the name is the record's own, not a property value"},
+};
+
+bool IsLeftOut(TClass cls, const std::string& path) {
+    for (const TLeftOut& l : kLeftOut) {
+        if (path != l.Path) continue;
+        for (TClass c = cls; c; c = c->ClassParent())
+            if (c->ClassName() == l.ClassName) return true;
+    }
+    return false;
+}
+
+// The program's start-up, as its entry runs it.
+void StartAsTheProgram() {
+    static const bool started = [] {
+        InitializeUnits({{"KwCommon", &InitKwCommon, nullptr}});
+        InitializePlotUnits();
+        RegisterClasses({TForm_ZMeter::StaticClass(), TForm_StddTI::StaticClass()});
+        RegisterAdvWindow();
+        RegisterStddTIWindow();
+        RegisterQdTWindow();
+        // The entry makes these two forms; their units register what they name.
+        (void)TForm_Main_::StaticClass();
+        (void)TForm_History::StaticClass();
+        return true;
+    }();
+    (void)started;
+}
+
+bool IsSimple(TTypeKind k) {
+    return k == tkInteger || k == tkEnumeration || k == tkBool || k == tkSet || k == tkInt64 || k == tkFloat ||
+           k == tkString;
+}
+
+std::string ValueText(TObject* o, const TPropInfo* p) {
+    try {
+        switch (p->Kind) {
+        case tkInteger:
+        case tkEnumeration:
+        case tkBool:
+        case tkSet:
+        case tkInt64: return std::to_string(p->GetOrd(o));
+        case tkFloat: return FloatToStreamText(p->GetFloat(o)).c_str();
+        case tkString: return std::string("'") + p->GetStr(o).c_str() + "'";
+        case tkComponent: {
+            auto* c = dynamic_cast<TComponent*>(p->GetObject(o));
+            return c ? std::string("->") + c->Name().c_str() : "nil";
+        }
+        default: return "";
+        }
+    } catch (const Exception& e) {
+        return std::string("raises ") + e.Message.c_str();
+    }
+}
+
+constexpr int kMaxDepth = 4;
+
+// Every published value of an object, sub-objects, string lists and
+// collection items included, by dotted path.
+void Snapshot(TObject* o, const std::string& prefix, std::map<std::string, std::string>& out, int depth = 0) {
+    if (!o || depth > kMaxDepth) return;
+    if (auto* s = dynamic_cast<TStrings*>(o)) out[prefix + "(text)"] = s->Text().c_str();
+    if (auto* c = dynamic_cast<TCollection*>(o)) {
+        out[prefix + "(count)"] = std::to_string(c->Count());
+        for (int i = 0; i < c->Count(); ++i)
+            Snapshot(c->Items(i), prefix + "[" + std::to_string(i) + "].", out, depth + 1);
+    }
+    for (const TPropInfo* p : o->ClassType()->Properties()) {
+        const std::string path = prefix + p->Name.c_str();
+        if (IsSimple(p->Kind) || p->Kind == tkComponent) {
+            out[path] = ValueText(o, p);
+        } else if (p->Kind == tkClass) {
+            TObject* sub = nullptr;
+            try {
+                sub = p->GetObject(o);
+            } catch (const Exception&) {
+            }
+            Snapshot(sub, path + ".", out, depth + 1);
+        }
+    }
+}
+
+// The published properties of an object by path, sub-objects included.
+struct TPropPath {
+    std::vector<AnsiString> Names;
+    TTypeKind Kind = tkUnknown;
+    std::string Text() const {
+        std::string s;
+        for (const AnsiString& n : Names) s += (s.empty() ? "" : ".") + std::string(n.c_str());
+        return s;
+    }
+};
+
+void CollectPaths(TObject* o, std::vector<AnsiString> prefix, std::vector<TPropPath>& out, int depth = 0) {
+    if (!o || depth > kMaxDepth) return;
+    for (const TPropInfo* p : o->ClassType()->Properties()) {
+        std::vector<AnsiString> names = prefix;
+        names.push_back(p->Name);
+        if (IsSimple(p->Kind) || p->Kind == tkMethod) {
+            out.push_back({names, p->Kind});
+        } else if (p->Kind == tkClass) {
+            TObject* sub = nullptr;
+            try {
+                sub = p->GetObject(o);
+            } catch (const Exception&) {
+            }
+            if (dynamic_cast<TComponent*>(sub)) continue;   // a component of its own, checked by its class
+            CollectPaths(sub, names, out, depth + 1);
+        }
+    }
+}
+
+// The object holding the property of a path and the property, or nulls.
+std::pair<TObject*, const TPropInfo*> Resolve(TObject* o, const TPropPath& path) {
+    for (size_t i = 0; o && i < path.Names.size(); ++i) {
+        const TPropInfo* p = o->ClassType()->FindProperty(path.Names[i]);
+        if (!p) return {nullptr, nullptr};
+        if (i + 1 == path.Names.size()) return {o, p};
+        o = p->GetObject(o);
+    }
+    return {nullptr, nullptr};
+}
+
+// Sets a value other than the present one; false when none takes hold.
+bool SetOtherValue(TObject* o, const TPropInfo* p) {
+    if (!p->IsWritable()) return false;
+    const std::string before = ValueText(o, p);
+    auto attempt = [&](auto&& set) {
+        try {
+            set();
+        } catch (const Exception&) {
+            return false;
+        }
+        return ValueText(o, p) != before;
+    };
+    const Int64 v = (p->Kind == tkFloat || p->Kind == tkString) ? 0 : p->GetOrd(o);
+    switch (p->Kind) {
+    case tkBool: return attempt([&] { p->SetOrd(o, v ? 0 : 1); });
+    case tkEnumeration:
+        for (int k = 1; k < p->EnumType->Count(); ++k)
+            if (attempt([&] { p->SetOrd(o, (v + k) % p->EnumType->Count()); })) return true;
+        return false;
+    case tkSet:
+        for (int k = 0; k < p->EnumType->Count(); ++k)
+            if (attempt([&] { p->SetOrd(o, v ^ (Int64(1) << k)); })) return true;
+        return false;
+    case tkInteger:
+    case tkInt64: {
+        std::vector<Int64> tries;
+        if (p->Idents) tries = {0x0000FF, 0xFF0000};
+        for (Int64 t : {v + 1, v - 1, v + 10, Int64(1), Int64(2), Int64(0), Int64(100), Int64(-1)}) tries.push_back(t);
+        for (Int64 t : tries)
+            if (attempt([&] { p->SetOrd(o, t); })) return true;
+        return false;
+    }
+    case tkFloat: {
+        const long double f = p->GetFloat(o);
+        for (long double t : {f + 1.5L, f - 1.5L, f + 0.25L, f - 0.25L, 1.0L, 0.5L, 0.0L})
+            if (attempt([&] { p->SetFloat(o, t); })) return true;
+        return false;
+    }
+    case tkString: {
+        const AnsiString s = p->GetStr(o);
+        for (const AnsiString& t : {AnsiString("Abc"), s + "Z", AnsiString("1")})
+            if (attempt([&] { p->SetStr(o, t); })) return true;
+        return false;
+    }
+    default: return false;
+    }
+}
+
+// Sets the property to its stream default; false when it is there already
+// or the setter does not take it.
+bool SetStreamDefault(TObject* o, const TPropInfo* p) {
+    if (!p->HasDefault || !p->IsWritable() || p->IsDefaultValue(o)) return false;
+    try {
+        if (p->Kind == tkFloat)
+            p->SetFloat(o, p->FloatDefault);
+        else if (p->Kind != tkString)
+            p->SetOrd(o, p->Default);
+        else
+            return false;
+    } catch (const Exception&) {
+        return false;
+    }
+    return p->IsDefaultValue(o);
+}
+
+// A component of a class with what it lives in: a form as root and, for chart
+// objects, a chart with a series on it.
+struct TFixture {
+    TClass Class = nullptr;
+    std::unique_ptr<TForm> Root;
+    TChart* Chart = nullptr;
+    TLineSeries* Host = nullptr;
+    TActionList* Actions = nullptr;
+    TPopupMenu* Menu = nullptr;
+    TComponent* Probe = nullptr;
+    bool IsForm = false;
+    bool InChart = false;   // saved in the chart file too
+
+    ~TFixture() {
+        if (IsForm) delete Probe;
+    }
+};
+
+// Controls hide the component's SetName.
+void Rename(TComponent* c, const char* name) { c->SetName(name); }
+
+bool IsA(TClass c, TClass base) { return c && c->InheritsFrom(base); }
+
+std::unique_ptr<TFixture> MakeFixture(TClass cls, bool withProbe = true) {
+    auto f = std::make_unique<TFixture>();
+    f->Class = cls;
+    f->IsForm = IsA(cls, TCustomForm::StaticClass());
+    if (f->IsForm) {
+        if (withProbe) f->Probe = NewFormOfClass(cls, nullptr);
+        return f;
+    }
+    f->Root = std::make_unique<TForm>(nullptr);
+    Rename(f->Root.get(), "Root");
+    const bool chartObject = !IsA(cls, TControl::StaticClass());
+    if (chartObject) {
+        f->Chart = new TChart(f->Root.get());
+        Rename(f->Chart, "Chart1");
+        f->Chart->SetParent(f->Root.get());
+        f->Host = new TLineSeries(f->Root.get());
+        Rename(f->Host, "Host");
+        f->Host->SetParentChart(f->Chart);
+    }
+    f->Actions = new TActionList(f->Root.get());
+    Rename(f->Actions, "Actions1");
+    f->Menu = new TPopupMenu(f->Root.get());
+    Rename(f->Menu, "Menu1");
+    if (!withProbe) return f;
+    f->Probe = cls->CreateComponent(f->Root.get());
+    Rename(f->Probe, "Probe");
+    if (auto* control = dynamic_cast<TControl*>(f->Probe)) {
+        control->SetParent(f->Root.get());
+        f->InChart = IsA(cls, TCustomChart::StaticClass());
+    } else if (f->Probe->HasParent()) {
+        for (TComponent* container : {static_cast<TComponent*>(f->Chart), static_cast<TComponent*>(f->Host),
+                                      static_cast<TComponent*>(f->Actions), static_cast<TComponent*>(f->Menu)}) {
+            f->Probe->SetParentComponent(container);
+            if (f->Probe->GetParentComponent() == container) {
+                f->InChart = container == f->Chart || container == f->Host;
+                break;
+            }
+        }
+    }
+    return f;
+}
+
+std::string Bytes(TMemoryStream& s) {
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+}
+
+// A component named so among the chart's and the form's components.
+TComponent* FindNamed(TComponent* in, const AnsiString& name) {
+    if (!in) return nullptr;
+    if (in->Name() == name) return in;
+    for (int i = 0; i < in->ComponentCount(); ++i)
+        if (TComponent* c = FindNamed(in->Components(i), name)) return c;
+    return nullptr;
+}
+
+std::string Differences(const std::map<std::string, std::string>& wrote,
+                        const std::map<std::string, std::string>& read, TClass cls) {
+    std::string out;
+    for (const auto& [path, value] : wrote) {
+        if (IsLeftOut(cls, path)) continue;
+        auto it = read.find(path);
+        const std::string back = it == read.end() ? "(missing)" : it->second;
+        if (back != value) out += " " + path + " " + value + " -> " + back + ";";
+    }
+    return out;
+}
+
+// Saves the probe, reads it into a fresh fixture and lists what differs: "" when
+// everything came back.
+std::string RoundTrip(TFixture& f) {
+    std::map<std::string, std::string> wrote;
+    Snapshot(f.Probe, "", wrote);
+    const AnsiString name = f.Probe->Name();
+    std::string found;
+
+    // The component stream; its text form must give back the same bytes.
+    TMemoryStream binary;
+    try {
+        TWriter w(&binary);
+        w.IgnoreChildren = f.IsForm;
+        w.WriteRootComponent(f.IsForm ? f.Probe : f.Root.get());
+    } catch (const Exception& e) {
+        return std::string(" form stream: write raises ") + e.Message.c_str();
+    }
+    {
+        binary.SetPosition(0);
+        TMemoryStream text, again;
+        ObjectBinaryToText(&binary, &text);
+        text.SetPosition(0);
+        try {
+            ObjectTextToBinary(&text, &again);
+        } catch (const Exception& e) {
+            found += std::string(" form text: raises ") + e.Message.c_str() + ";";
+        }
+        if (found.empty() && Bytes(again) != Bytes(binary)) found += " form text: reads back other bytes;";
+    }
+    {
+        auto fresh = MakeFixture(f.Class, false);
+        std::vector<std::string> refused;
+        binary.SetPosition(0);
+        try {
+            TReader r(&binary);
+            r.OnError = [&](TReader*, const AnsiString& message, bool& handled) {
+                refused.push_back(message.c_str());
+                handled = true;
+            };
+            if (fresh->IsForm) {
+                fresh->Probe = NewFormOfClass(f.Class, nullptr);
+                r.ReadRootComponent(fresh->Probe);
+            } else {
+                // Into an empty form: the chart and the containers come from the stream.
+                fresh->Root = std::make_unique<TForm>(nullptr);
+                r.ReadRootComponent(fresh->Root.get());
+            }
+        } catch (const Exception& e) {
+            return found + " form stream: read raises " + e.Message.c_str();
+        }
+        for (const std::string& m : refused) found += " form stream refuses: " + m + ";";
+        TComponent* back = fresh->IsForm ? fresh->Probe : FindNamed(fresh->Root.get(), name);
+        if (!back) return found + " form stream: not read back";
+        std::map<std::string, std::string> read;
+        Snapshot(back, "", read);
+        const std::string diff = Differences(wrote, read, f.Class);
+        if (!diff.empty()) found += " form stream:" + diff;
+    }
+
+    // The chart file, binary and text.
+    if (f.InChart) {
+        TCustomChart* chart = IsA(f.Class, TCustomChart::StaticClass()) ? static_cast<TCustomChart*>(f.Probe) : f.Chart;
+        for (bool textFormat : {false, true}) {
+            const char* form = textFormat ? " chart text:" : " chart file:";
+            TMemoryStream file;
+            try {
+                SaveChartToStream(chart, &file, false, textFormat);
+            } catch (const Exception& e) {
+                found += std::string(form) + " save raises " + e.Message.c_str() + ";";
+                continue;
+            }
+            auto fresh = MakeFixture(f.Class, false);
+            TCustomChart* into = fresh->Chart;
+            std::unique_ptr<TComponent> ownChart;
+            if (!into) {
+                ownChart.reset(f.Class->CreateComponent(fresh->Root.get()));
+                into = static_cast<TCustomChart*>(ownChart.get());
+                into->SetParent(fresh->Root.get());
+            }
+            std::vector<std::string> refused;
+            file.SetPosition(0);
+            try {
+                LoadChartFromStreamCheck(into, &file, [&](const AnsiString& m) {
+                    refused.push_back(m.c_str());
+                    return true;
+                }, false);
+            } catch (const Exception& e) {
+                found += std::string(form) + " load raises " + e.Message.c_str() + ";";
+                continue;
+            }
+            for (const std::string& m : refused) found += std::string(form) + " refuses: " + m + ";";
+            TComponent* back = chart == f.Probe ? into : FindNamed(into, name);
+            if (!back) back = FindNamed(fresh->Root.get(), name);
+            if (!back) {
+                found += std::string(form) + " not read back;";
+                continue;
+            }
+            std::map<std::string, std::string> read;
+            Snapshot(back, "", read);
+            if (chart == f.Probe) {
+                // The chart file keeps the chart's name out.
+                read["Name"] = wrote["Name"];
+            }
+            const std::string diff = Differences(wrote, read, f.Class);
+            if (!diff.empty()) found += form + diff;
+        }
+    }
+    return found;
+}
+
+std::vector<TClass> ComponentClasses() {
+    StartAsTheProgram();
+    std::vector<TClass> classes;
+    bool forms = false;
+    for (TClass c : GetRegisteredClasses()) {
+        if (!c->CanCreateComponent()) continue;
+        // A form class is read from its resource, which stands in for the
+        // values at creation; the properties it publishes are the form's,
+        // checked once on a form without a resource.
+        if (IsA(c, TCustomForm::StaticClass())) {
+            if (c->Properties() != TForm::StaticClass()->Properties())
+                ADD_FAILURE() << c->ClassName().c_str() << " publishes other properties than a form";
+            forms = true;
+            continue;
+        }
+        classes.push_back(c);
+    }
+    if (forms && std::find(classes.begin(), classes.end(), TForm::StaticClass()) == classes.end())
+        classes.push_back(TForm::StaticClass());
+    return classes;
+}
+
+// One line per case: "TClass: what (property): differences".
+std::vector<std::string> CheckClass(TClass cls) {
+    std::vector<std::string> found;
+    auto report = [&](const std::string& what, const std::string& diff) {
+        if (!diff.empty()) found.push_back(std::string(cls->ClassName().c_str()) + ": " + what + ":" + diff);
+    };
+    std::vector<TPropPath> paths;
+    {
+        auto f = MakeFixture(cls);
+        CollectPaths(f->Probe, {}, paths);
+        report("as created", RoundTrip(*f));
+    }
+    for (const TPropPath& path : paths) {
+        if (path.Kind == tkMethod || IsLeftOut(cls, path.Text())) continue;
+        {
+            auto f = MakeFixture(cls);
+            auto [holder, prop] = Resolve(f->Probe, path);
+            if (holder && SetOtherValue(holder, prop)) report(path.Text() + " changed", RoundTrip(*f));
+        }
+        {
+            auto f = MakeFixture(cls);
+            auto [holder, prop] = Resolve(f->Probe, path);
+            if (holder && SetStreamDefault(holder, prop)) report(path.Text() + " at its stream default", RoundTrip(*f));
+        }
+    }
+    return found;
+}
+
+TEST(PublishedProperties, EveryRegisteredClassKeepsItsPropertiesThroughASaveAndALoad) {
+    const std::vector<TClass> classes = ComponentClasses();
+    ASSERT_GT(classes.size(), 100u);
+    RecordedBoxes boxes;   // forms that tell of missing settings
+    std::vector<std::string> found;
+    const bool timed = std::getenv("KW_PUBLISHED_TIMES") != nullptr;
+    for (TClass cls : classes) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::string> lines = CheckClass(cls);
+        if (timed)
+            std::fprintf(stderr, "%s %lld ms\n", cls->ClassName().c_str(),
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now() - start)
+                                                    .count()));
+        found.insert(found.end(), lines.begin(), lines.end());
+    }
+    std::string all;
+    for (const std::string& line : found) all += line + "\n";
+    EXPECT_TRUE(found.empty()) << found.size() << " cases:\n" << all;
+}
+
+// ---------------------------------------------------------------------------
+// Events: a form whose class publishes one handler for each closure type the
+// registered classes' events take.
+constexpr size_t kHandlers = 160;
+
+std::vector<std::type_index>& EventTypes() {
+    static std::vector<std::type_index> types;
+    return types;
+}
+
+class TEventRoot : public TForm {
+public:
+    explicit TEventRoot(TComponent* AOwner) : TForm(AOwner) {}
+    TClass ClassType() const override;
+    // Does nothing: an event fired while reading finds a handler that ignores it.
+    template <size_t N>
+    void Handler() {}
+};
+
+template <size_t... I>
+std::vector<TMethodCode> HandlerCodes(std::index_sequence<I...>) {
+    return {typinfo_detail::MemberCast<TMethodCode>(static_cast<void (TObject::*)()>(&TEventRoot::Handler<I>))...};
+}
+const std::vector<TMethodCode>& Handlers() {
+    static const std::vector<TMethodCode> codes = HandlerCodes(std::make_index_sequence<kHandlers>());
+    return codes;
+}
+
+AnsiString HandlerName(size_t n) { return AnsiString(("Handler" + std::to_string(n)).c_str()); }
+
+TClass TEventRoot::ClassType() const {
+    static const TClassInfo info("TEventRoot", &TForm::StaticClass, [](TClassInfo& i) {
+        for (size_t n = 0; n < EventTypes().size(); ++n) i.AddMethod(TMethodInfo{HandlerName(n), Handlers()[n], EventTypes()[n]});
+    });
+    return &info;
+}
+
+size_t HandlerOf(std::type_index type) {
+    auto& types = EventTypes();
+    auto it = std::find(types.begin(), types.end(), type);
+    if (it != types.end()) return static_cast<size_t>(it - types.begin());
+    types.push_back(type);
+    return types.size() - 1;
+}
+
+struct TEventCase {
+    TClass Class;
+    std::vector<TPropPath> Events;
+};
+
+// The text form of a fixture with each event of the probe wired to its handler
+// (and the form's own events on the root), read into a form of handlers:
+// what does not come back wired.
+std::string WireEvents(const TEventCase& c, const std::vector<TPropPath>& rootEvents) {
+    auto f = MakeFixture(c.Class);
+    TMemoryStream binary, text;
+    {
+        TWriter w(&binary);
+        w.WriteRootComponent(f->Root.get());
+    }
+    binary.SetPosition(0);
+    ObjectBinaryToText(&binary, &text);
+    std::string form = Bytes(text);
+    auto wire = [&](const std::string& header, const std::vector<TPropPath>& events, TObject* sample) {
+        const size_t at = form.find(header);
+        if (at == std::string::npos) return false;
+        const size_t lineStart = form.rfind('\n', at) == std::string::npos ? 0 : form.rfind('\n', at) + 1;
+        const std::string indent(at - lineStart + 2, ' ');
+        std::string lines;
+        for (const TPropPath& e : events) {
+            auto [holder, prop] = Resolve(sample, e);
+            if (!prop) continue;
+            lines += indent + e.Text() + " = " + HandlerName(HandlerOf(prop->MethodType)).c_str() + "\r\n";
+        }
+        const size_t end = form.find('\n', at) + 1;
+        form.insert(end, lines);
+        return true;
+    };
+    if (!wire(std::string("object Probe: ") + c.Class->ClassName().c_str(), c.Events, f->Probe))
+        return " the probe is not in the form text";
+    wire("object Root: TForm", rootEvents, f->Root.get());
+
+    TMemoryStream in, back;
+    in.WriteBuffer(form.data(), static_cast<int>(form.size()));
+    in.SetPosition(0);
+    auto root = std::make_unique<TEventRoot>(nullptr);
+    std::vector<std::string> refused;
+    try {
+        ObjectTextToBinary(&in, &back);
+        back.SetPosition(0);
+        TReader r(&back);
+        r.OnError = [&](TReader*, const AnsiString& message, bool& handled) {
+            refused.push_back(message.c_str());
+            handled = true;
+        };
+        r.ReadRootComponent(root.get());
+    } catch (const Exception& e) {
+        return std::string(" read raises ") + e.Message.c_str();
+    }
+    std::string found;
+    for (const std::string& m : refused) found += " refuses: " + m + ";";
+    auto check = [&](TObject* o, const std::vector<TPropPath>& events) {
+        for (const TPropPath& e : events) {
+            auto [holder, prop] = Resolve(o, e);
+            if (!prop) {
+                found += " " + e.Text() + " missing;";
+                continue;
+            }
+            const TMethod m = prop->GetMethod(holder);
+            if (m.Data != root.get() || m.Code != Handlers()[HandlerOf(prop->MethodType)])
+                found += " " + e.Text() + " not wired;";
+        }
+    };
+    TComponent* probe = FindNamed(root.get(), "Probe");
+    if (!probe) return found + " the probe is not read back";
+    check(probe, c.Events);
+    check(root.get(), rootEvents);
+    return found;
+}
+
+TEST(PublishedProperties, EveryPublishedEventReadsBackWiredFromAFormText) {
+    const std::vector<TClass> classes = ComponentClasses();
+    std::vector<TEventCase> cases;
+    std::vector<TPropPath> rootEvents;
+    {
+        TForm form(nullptr);
+        std::vector<TPropPath> paths;
+        CollectPaths(&form, {}, paths);
+        for (const TPropPath& p : paths)
+            if (p.Kind == tkMethod) {
+                rootEvents.push_back(p);
+                HandlerOf(Resolve(&form, p).second->MethodType);
+            }
+    }
+    for (TClass cls : classes) {
+        if (IsA(cls, TCustomForm::StaticClass())) continue;   // their events are the root form's
+        auto f = MakeFixture(cls);
+        std::vector<TPropPath> paths;
+        CollectPaths(f->Probe, {}, paths);
+        TEventCase c{cls, {}};
+        for (const TPropPath& p : paths)
+            if (p.Kind == tkMethod && !IsLeftOut(cls, p.Text())) {
+                c.Events.push_back(p);
+                HandlerOf(Resolve(f->Probe, p).second->MethodType);
+            }
+        if (!c.Events.empty()) cases.push_back(std::move(c));
+    }
+    ASSERT_LE(EventTypes().size(), kHandlers) << "more event types than handlers";
+    std::string all;
+    size_t count = 0;
+    for (const TEventCase& c : cases) {
+        const std::string diff = WireEvents(c, rootEvents);
+        if (diff.empty()) continue;
+        ++count;
+        all += std::string(c.Class->ClassName().c_str()) + ":" + diff + "\n";
+    }
+    EXPECT_EQ(count, 0u) << all;
+}
+
+}  // namespace
