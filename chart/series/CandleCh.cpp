@@ -452,9 +452,8 @@ void TCandleSeries::Assign(TPersistent* Source) {
 KW_IMPLEMENT_CLASS(TVolumeSeries)
 void TVolumeSeries::DescribeClass(TClassBuilder<TVolumeSeries>& c) {
     using T = TVolumeSeries;
-    // Volumes are lines from the origin: no pointer, fill or stacking.
-    for (const char* name : {"Brush", "ClickableLine", "Pointer", "Stacked"})
-        WithdrawPublishedProperty(StaticClass(), name);
+    // Volumes are lines from the origin: no pointer or fill.
+    for (const char* name : {"Brush", "Pointer"}) WithdrawPublishedProperty(StaticClass(), name);
     // The series pen is stored as LinePen, as the line series store it.
     c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
     c.Property("LinePen", &TCustomLineSeries::LinePen, &TCustomLineSeries::SetLinePen);

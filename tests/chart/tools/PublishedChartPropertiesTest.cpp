@@ -195,9 +195,10 @@ TEST(PublishedChartProperties, SeriesWriteOnlyWhatTheyPublish) {
     }
 }
 
-// The candle and volume series publish none of the pointer, fill, lines
-// and stacking of the series they are made from; what a user sets of the
-// candle's pointer goes under the candle's own names.
+// The candle series publishes none of the pointer, fill, lines and
+// stacking of the series it is made from, the volume series neither its
+// pointer nor its fill; what a user sets of the candle's pointer goes under
+// the candle's own names.
 TEST(PublishedChartProperties, FinancialSeriesWriteNoPointer) {
     RunCases({
         {"candle series",
@@ -231,7 +232,7 @@ TEST(PublishedChartProperties, FinancialSeriesWriteNoPointer) {
              EXPECT_TRUE(s->UseYOrigin());
              EXPECT_EQ(s->YOrigin(), 5);
          },
-         {"Pointer.", " Brush.", "Stacked", "ClickableLine"}},
+         {"Pointer.", " Brush."}},
     });
 }
 
