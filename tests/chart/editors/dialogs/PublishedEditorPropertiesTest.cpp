@@ -141,6 +141,8 @@ TEST(PublishedEditorProperties, TheSeriesListBoxReadsAndWritesItsSettings) {
     EXPECT_FALSE(l->ShowSeriesColor());
     EXPECT_FALSE(l->ShowSeriesIcon());
     EXPECT_FALSE(l->ShowSeriesTitle());
+    // (Bound to its chart, the list was refilled: its own events have fired.)
+    form.calls.clear();
     l->OnChangeActive(l, nullptr);
     l->OnChangeColor(l, nullptr);
     l->OnChangeOrder(l, nullptr, nullptr);
