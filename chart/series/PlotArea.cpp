@@ -14,11 +14,9 @@ const bool gPlotAreaStreamClasses = (RegisterClasses({TAreaSeries::StaticClass()
 
 KW_IMPLEMENT_CLASS(TAreaSeries)
 void TAreaSeries::DescribeClass(TClassBuilder<TAreaSeries>& c) {
-    // The area is filled with AreaChartBrush; the element's brush is unused.
-    WithdrawPublishedProperty(StaticClass(), "Brush");
-    // MultiArea is what the stream keeps of the stacking mode.
-    c.Property("Stacked", &TCustomSeries::Stacked, &TCustomSeries::SetStacked).Stored(false);
-    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
+    // The area is filled with AreaChartBrush, its pen is published as
+    // LinePen and its stacking as MultiArea.
+    for (const char* name : {"Brush", "Pen", "Stacked"}) WithdrawPublishedProperty(StaticClass(), name);
     c.Property("AreaBrush", &TAreaSeries::AreaBrush, &TAreaSeries::SetAreaBrush).Default(bsSolid);
     c.Property("AreaChartBrush", &TCustomSeries::AreaChartBrush, &TCustomSeries::SetAreaChartBrush);
     c.Property("AreaColor", &TCustomSeries::AreaColor, &TCustomSeries::SetAreaColor).Default(clPlotAuto);

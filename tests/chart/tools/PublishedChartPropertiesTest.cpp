@@ -154,7 +154,8 @@ std::vector<std::string> RefusedReading(const std::string& text) {
 }  // namespace
 
 // The point series publishes neither the pen nor the brush every chart
-// element has; the area series not the brush.
+// element has; the area series neither the brush nor, under their base
+// names, the pen and the stacking it publishes as LinePen and MultiArea.
 TEST(PublishedChartProperties, SeriesWriteOnlyWhatTheyPublish) {
     RunCases({
         {"point series",
@@ -189,7 +190,9 @@ TEST(PublishedChartProperties, SeriesWriteOnlyWhatTheyPublish) {
     });
     for (const char* text : {"object TChart\n  object S: TPointSeries\n    Brush.Color = clRed\n  end\nend\n",
                              "object TChart\n  object S: TPointSeries\n    Pen.Width = 3\n  end\nend\n",
-                             "object TChart\n  object S: TAreaSeries\n    Brush.Color = clLime\n  end\nend\n"}) {
+                             "object TChart\n  object S: TAreaSeries\n    Brush.Color = clLime\n  end\nend\n",
+                             "object TChart\n  object S: TAreaSeries\n    Pen.Width = 2\n  end\nend\n",
+                             "object TChart\n  object S: TAreaSeries\n    Stacked = cssOverlap\n  end\nend\n"}) {
         RegisterClasses({TPointSeries::StaticClass(), TAreaSeries::StaticClass()});
         EXPECT_EQ(RefusedReading(text).size(), 1u) << text;
     }
@@ -483,3 +486,4 @@ TEST(PublishedChartProperties, DataGridEventsAreWiredFromAForm) {
          {"OnChangeColor = GridChangeColor", "OnEditingCell = GridEditingCell", "OnSetEditText = GridSetEditText"})
         EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
 }
+
