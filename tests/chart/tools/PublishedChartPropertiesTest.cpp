@@ -10,6 +10,7 @@
 #include "chart/series/PlotPolar.h"
 #include "chart/series/PlotRose.h"
 #include "chart/series/PlotSmith.h"
+#include "chart/tools/PlotSeriesBandTool.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/RazAradeGrid.h"
 #include "chart/tools/PlotStore.h"
@@ -487,3 +488,40 @@ TEST(PublishedChartProperties, DataGridEventsAreWiredFromAForm) {
         EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
 }
 
+// The series band's outline, hidden at creation, and its fill, white at
+// creation, have those as their stream defaults: shown, or in the automatic
+// colour, they read back so.
+TEST(PublishedChartProperties, TheSeriesBandKeepsAShownOutline) {
+    const auto bandOf = [](TChart* c) {
+        return c->Tools()->Count() == 1 ? dynamic_cast<TSeriesBandTool*>(c->Tools()->Get(0)) : nullptr;
+    };
+    RunCases({{"series band",
+               [](TForm* f, TChart* c) {
+                   RegisterClasses({TSeriesBandTool::StaticClass()});
+                   auto* t = new TSeriesBandTool(f);
+                   t->SetName("Band1");
+                   t->SetParentChart(c);
+                   t->Pen()->SetVisible(true);
+                   t->Brush()->SetColor(clPlotAuto);
+               },
+               [&](TChart* c) {
+                   TSeriesBandTool* t = bandOf(c);
+                   ASSERT_TRUE(t);
+                   EXPECT_TRUE(t->Pen()->Visible());
+                   EXPECT_EQ(t->Brush()->Color(), clPlotAuto);
+               }},
+              {"series band as made",
+               [](TForm* f, TChart* c) {
+                   RegisterClasses({TSeriesBandTool::StaticClass()});
+                   auto* t = new TSeriesBandTool(f);
+                   t->SetName("Band1");
+                   t->SetParentChart(c);
+               },
+               [&](TChart* c) {
+                   TSeriesBandTool* t = bandOf(c);
+                   ASSERT_TRUE(t);
+                   EXPECT_FALSE(t->Pen()->Visible());
+                   EXPECT_EQ(t->Brush()->Color(), clWhite);
+               },
+               {"Pen.Visible", "Brush.Color"}}});
+}
