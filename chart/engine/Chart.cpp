@@ -162,28 +162,6 @@ int PlotTitleFootDistance = 5;
 TPlotNewChartHook PlotNewChartHook;
 
 // ---------------------------------------------------------------------------
-// The framed-shape settings the chart's boxes publish.
-template <class T>
-void PublishShape(TClassBuilder<T>& c) {
-    c.Property("Bevel", &T::Bevel, &T::SetBevel).Default(bvNone);
-    c.Property("BevelWidth", &T::BevelWidth, &T::SetBevelWidth).Default(2);
-    c.Property("Brush", &T::Brush, &T::SetBrush);
-    c.Property("Color", &T::Color, &T::SetColor).Default(clWhite);
-    c.Property("Font", &T::Font, &T::SetFont);
-    c.Property("Frame", &T::Pen, &T::SetPen);
-    c.Property("Gradient", &T::Gradient, &T::SetGradient).Stored(&T::HasGradient);
-    c.Property("Shadow", &T::Shadow, &T::SetShadow);
-    c.Property("ShapeStyle", &T::ShapeStyle, &T::SetShapeStyle).Default(fosRectangle);
-    c.Property("TextFormat", &T::TextFormat, &T::SetTextFormat).Default(ttfNormal);
-    c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
-    c.Property("Transparent", &T::Transparent, &T::SetTransparent).Stored(&T::IsTransparentStored);
-    // Without a stream default: a box its owner starts hidden
-    // (KeepStartingValues) writes itself shown too.
-    c.Property("Visible", &T::Visible, &T::SetVisible).Stored([](const T& s) {
-        return s.IsVisibleStoredAgainst(true);
-    });
-}
-
 KW_IMPLEMENT_CLASS(TPlotCustomShapePosition)
 void TPlotCustomShapePosition::DescribeClass(TClassBuilder<TPlotCustomShapePosition>& c) {
     using P = TPlotCustomShapePosition;

@@ -122,6 +122,33 @@ protected:
     bool FDefaultCustomPosition = false;
 };
 
+// The framed-shape settings the chart's boxes publish; a box whose text
+// takes no format (an annotation's) leaves TextFormat out.
+template <class T>
+void PublishShape(TClassBuilder<T>& c, bool WithTextFormat = true) {
+    c.Property("Bevel", &T::Bevel, &T::SetBevel).Default(bvNone);
+    c.Property("BevelWidth", &T::BevelWidth, &T::SetBevelWidth).Default(2);
+    c.Property("Brush", &T::Brush, &T::SetBrush);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clWhite);
+    c.Property("Font", &T::Font, &T::SetFont);
+    c.Property("Frame", &T::Pen, &T::SetPen);
+    c.Property("Gradient", &T::Gradient, &T::SetGradient).Stored(&T::HasGradient);
+    c.Property("Shadow", &T::Shadow, &T::SetShadow);
+    c.Property("ShapeStyle", &T::ShapeStyle, &T::SetShapeStyle).Default(fosRectangle);
+    if (WithTextFormat) c.Property("TextFormat", &T::TextFormat, &T::SetTextFormat).Default(ttfNormal);
+    // Default 0; a box its owner starts otherwise (KeepStartingValues)
+    // writes 0 too.
+    c.Property("Transparency", &T::Transparency, &T::SetTransparency).NoDefault().Stored([](const T& s) {
+        return s.IsTransparencyStored();
+    });
+    c.Property("Transparent", &T::Transparent, &T::SetTransparent).Stored(&T::IsTransparentStored);
+    // Without a stream default: a box its owner starts hidden
+    // (KeepStartingValues) writes itself shown too.
+    c.Property("Visible", &T::Visible, &T::SetVisible).Stored([](const T& s) {
+        return s.IsVisibleStoredAgainst(true);
+    });
+}
+
 // ---------------------------------------------------------------------------
 // Walls.
 class TCustomChartWall : public TPlotCustomShape {

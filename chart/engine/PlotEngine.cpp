@@ -2708,6 +2708,7 @@ void TChartAxis::DescribeClass(TClassBuilder<TChartAxis>& c) {
     c.Property("TitleSize", &A::TitleSize, &A::SetTitleSize).Default(0);
     c.Property("Visible", &A::Visible, &A::SetVisible).Default(true);
     c.Property("ZPosition", &A::ZPosition, &A::SetZPosition).Default(0.0).Stored(&A::IsZPositionStored);
+    c.Property("OnDrawLabel", &A::OnDrawLabel);
 }
 
 namespace {

@@ -2051,6 +2051,7 @@ void TPlotCustomShape::KeepStartingValues() {
     Pen()->KeepStartingValues();
     if (FShadow) FShadow->KeepStartingValues();
     FStartVisible = Visible();
+    FStartTransparency = FTransparency;
     FKeepsStart = true;
 }
 

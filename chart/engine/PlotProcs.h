@@ -790,12 +790,15 @@ public:
 
     void Assign(TPersistent* Source) override;
     void DefineProperties(TFiler* Filer) override;
-    // For owners that change the shape's font, pen, shadow or visibility
-    // after making it: each is written whenever it differs from its default
-    // or from now.
+    // For owners that change the shape's font, pen, shadow, visibility or
+    // transparency after making it: each is written whenever it differs
+    // from its default or from now.
     void KeepStartingValues();
     bool IsVisibleStoredAgainst(bool streamDefault) const {
         return Visible() != streamDefault || (FKeepsStart && Visible() != FStartVisible);
+    }
+    bool IsTransparencyStored() const {
+        return FTransparency != 0 || (FKeepsStart && FTransparency != FStartTransparency);
     }
 
 protected:
@@ -820,6 +823,7 @@ private:
     TPlotTransparency FTransparency = 0;
     bool FKeepsStart = false;
     bool FStartVisible = true;
+    TPlotTransparency FStartTransparency = 0;
 };
 
 // The published framed shape.

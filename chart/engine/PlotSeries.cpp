@@ -7,6 +7,7 @@
 #include "platform/gdi/DrawLayer.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/PolyStamp.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -2211,6 +2212,9 @@ void THorizLineSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMar
 // ---------------------------------------------------------------------------
 KW_IMPLEMENT_CLASS(TPointSeries)
 void TPointSeries::DescribeClass(TClassBuilder<TPointSeries>& c) {
+    // Its pointer has a pen and a brush of its own; the element's are unused.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
+    WithdrawPublishedProperty(StaticClass(), "Pen");
     c.Property("Transparency", &TPointSeries::GetTransparency, &TPointSeries::SetTransparency).Default(0);
     c.Property("OnClickPointer", &TCustomSeries::OnClickPointer);
 }

@@ -673,6 +673,8 @@ const bool gStatCharStreamClasses =
 
 KW_IMPLEMENT_CLASS(THistogramSeries)
 void THistogramSeries::DescribeClass(TClassBuilder<THistogramSeries>& c) {
+    // The same pen as Pen, which carries it in the stream.
+    c.Property("LinePen", &TCustomLineSeries::LinePen, &TCustomLineSeries::SetLinePen).Stored(false);
     c.Property("LinesPen", &THistogramSeries::LinesPen, &THistogramSeries::SetLinesPen);
     c.Property("Transparency", &THistogramSeries::Transparency, &THistogramSeries::SetTransparency).Default(0);
 }

@@ -7,6 +7,7 @@
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/series/PlotRectBatch.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,11 @@ const bool gCandleChStreamClasses = (RegisterClasses({TCandleSeries::StaticClass
 KW_IMPLEMENT_CLASS(TCandleSeries)
 void TCandleSeries::DescribeClass(TClassBuilder<TCandleSeries>& c) {
     using T = TCandleSeries;
+    // The body is the pointer: what of it a user sets is published below
+    // under the candle's names. Lines, stacking and the element's brush have
+    // no part in a candle.
+    for (const char* name : {"Brush", "ClickableLine", "Pointer", "Stacked"})
+        WithdrawPublishedProperty(StaticClass(), name);
     c.Property("CandleStyle", &T::CandleStyle, &T::SetCandleStyle).Default(csCandleStick);
     c.Property("CandleWidth", &T::CandleWidth, &T::SetCandleWidth).Default(4);
     c.Property("ColorStyle", &T::ColorStyle, &T::SetColorStyle).Default(cssRelativeToOpen);
@@ -464,6 +470,8 @@ void TCandleSeries::Assign(TPersistent* Source) {
 KW_IMPLEMENT_CLASS(TVolumeSeries)
 void TVolumeSeries::DescribeClass(TClassBuilder<TVolumeSeries>& c) {
     using T = TVolumeSeries;
+    // Volumes are lines from the origin: no pointer or fill.
+    for (const char* name : {"Brush", "Pointer"}) WithdrawPublishedProperty(StaticClass(), name);
     // The series pen is stored as LinePen, as the line series store it.
     c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
     c.Property("LinePen", &TCustomLineSeries::LinePen, &TCustomLineSeries::SetLinePen);

@@ -3,6 +3,7 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <algorithm>
 
@@ -13,9 +14,9 @@ const bool gPlotAreaStreamClasses = (RegisterClasses({TAreaSeries::StaticClass()
 
 KW_IMPLEMENT_CLASS(TAreaSeries)
 void TAreaSeries::DescribeClass(TClassBuilder<TAreaSeries>& c) {
-    // MultiArea is what the stream keeps of the stacking mode.
-    c.Property("Stacked", &TCustomSeries::Stacked, &TCustomSeries::SetStacked).Stored(false);
-    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
+    // The area is filled with AreaChartBrush, its pen is published as
+    // LinePen and its stacking as MultiArea.
+    for (const char* name : {"Brush", "Pen", "Stacked"}) WithdrawPublishedProperty(StaticClass(), name);
     c.Property("AreaBrush", &TAreaSeries::AreaBrush, &TAreaSeries::SetAreaBrush).Default(bsSolid);
     c.Property("AreaChartBrush", &TCustomSeries::AreaChartBrush, &TCustomSeries::SetAreaChartBrush);
     c.Property("AreaColor", &TCustomSeries::AreaColor, &TCustomSeries::SetAreaColor).Default(clPlotAuto);

@@ -32,7 +32,6 @@ KW_IMPLEMENT_CLASS(TBarSeriesGradient)
 void TBarSeriesGradient::DescribeClass(TClassBuilder<TBarSeriesGradient>& c) {
     c.Property("Balance", &TCustomPlotGradient::Balance, &TCustomPlotGradient::SetBalance).Default(50);
     c.Property("Direction", &TCustomPlotGradient::Direction, &TCustomPlotGradient::SetDirection);
-    c.Property("EndColor", &TCustomPlotGradient::EndColor, &TCustomPlotGradient::SetEndColor).Default(clYellow);
     c.Property("MidColor", &TCustomPlotGradient::MidColor, &TCustomPlotGradient::SetMidColor).Default(clNone);
     c.Property("Relative", &TBarSeriesGradient::Relative, &TBarSeriesGradient::SetRelative).Default(false);
     c.Property("StartColor", &TCustomPlotGradient::StartColor, &TCustomPlotGradient::SetStartColor)

@@ -40,6 +40,7 @@ void TCustomPolarSeries::DescribeClass(TClassBuilder<TCustomPolarSeries>& c) {
     c.Property("YValues", &TChartSeries::YValues, &TChartSeries::SetYValues).Stored(false);
     c.Property("AngleValues", &T::AngleValues, &T::SetAngleValues);
     c.Property("RadiusValues", &T::RadiusValues, &T::SetRadiusValues).Stored(&T::IsRadiusValuesStored);
+    c.Property("CircleGradient", &T::CircleGradient, &T::SetCircleGradient);
     c.Property("CircleLabels", &T::CircleLabels, &T::SetCircleLabels).Default(false);
     c.Property("CircleLabelsFont", &T::CircleLabelsFont, &T::SetCircleLabelsFont);
     c.Property("CircleLabelsInside", &T::CircleLabelsInside, &T::SetCircleLabelsInside).Default(false);

@@ -28,6 +28,7 @@ void TSmithSeries::DescribeClass(TClassBuilder<TSmithSeries>& c) {
     c.Property("YValues", &TChartSeries::YValues, &TChartSeries::SetYValues).Stored(false);
     c.Property("ResistanceValues", &T::ResistanceValues, &T::SetResistanceValues);
     c.Property("ReactanceValues", &T::ReactanceValues, &T::SetReactanceValues);
+    c.Property("CircleGradient", &T::CircleGradient, &T::SetCircleGradient);
     c.Property("CirclePen", &T::CirclePen, &T::SetCirclePen);
     c.Property("ImagSymbol", &T::ImagSymbol, &T::SetImagSymbol);
     c.Property("Pointer", &T::Pointer, &T::SetPointer);

@@ -19,8 +19,10 @@ void TSeriesBandTool::DescribeClass(TClassBuilder<TSeriesBandTool>& c) {
 
 TSeriesBandTool::TSeriesBandTool(TComponent* AOwner) : TPlotCustomToolSeries(AOwner) {
     FGradient = new TPlotGradient(TNotifyEvent(this, &TSeriesBandTool::CanvasChanged));
+    // White fill and no outline are the stream defaults too.
     Brush()->SetColor(clWhite);
-    Pen()->SetVisible(false);
+    Brush()->DefaultColor = clWhite;
+    Pen()->SetDefaultVisible(false);
 }
 
 TSeriesBandTool::~TSeriesBandTool() {

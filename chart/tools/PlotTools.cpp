@@ -1557,6 +1557,7 @@ void TPlotShapePosition::DescribeClass(TClassBuilder<TPlotShapePosition>& c) {
     c.Property("CustomPosition", &P::CustomPosition, &P::SetCustomPosition).Stored(&P::IsPositionStored);
     c.Property("Left", &P::Left, &P::SetLeft).Stored(&P::IsPositionStored);
     c.Property("Top", &P::Top, &P::SetTop).Stored(&P::IsPositionStored);
+    PublishShape(c, false);
 }
 
 KW_IMPLEMENT_CLASS(TAnnotationCallout)
@@ -1808,6 +1809,8 @@ TRectangleTool::TRectangleTool(TComponent* AOwner) : TAnnotationTool(AOwner) {
     Shape()->SetHeight(50);
     Shape()->SetShadowSize(0);
     Shape()->SetTransparency(75);
+    // A box with a shadow or opaque is written, though the defaults say so.
+    Shape()->KeepStartingValues();
     Cursor = crHandPoint;
 }
 

@@ -18,6 +18,9 @@ void TChartGrid::DescribeClass(TClassBuilder<TChartGrid>& c) {
     c.Property("ShowColors", &TChartGrid::ShowColors, &TChartGrid::SetShowColors).Default(false);
     c.Property("ShowLabels", &TChartGrid::ShowLabels, &TChartGrid::SetShowLabels).Default(true);
     c.Property("ShowXValues", &TChartGrid::ShowXValues, &TChartGrid::SetShowXValues).Default(cgsAuto);
+    c.Property("OnChangeColor", &TChartGrid::OnChangeColor);
+    c.Property("OnEditingCell", &TChartGrid::OnEditingCell);
+    c.Property("OnSetEditText", &TChartGrid::OnSetEditText);
 }
 KW_IMPLEMENT_CLASS(TChartGridNavigator)
 void TChartGridNavigator::DescribeClass(TClassBuilder<TChartGridNavigator>& c) {

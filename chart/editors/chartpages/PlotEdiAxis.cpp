@@ -66,7 +66,14 @@ AnsiString GetIncrementText(TComponent* AOwner, double Increment, bool IsDateTim
 }
 
 KW_IMPLEMENT_CLASS(TFormPlotAxis)
-void TFormPlotAxis::DescribeClass(TClassBuilder<TFormPlotAxis>&) {}
+void TFormPlotAxis::DescribeClass(TClassBuilder<TFormPlotAxis>& c) {
+    // What the chart editor and a caller's form resource name on the page.
+    c.Field("LBAxes", &TFormPlotAxis::LBAxes);
+    c.Field("PageAxis", &TFormPlotAxis::PageAxis);
+    c.Field("TheAxis", &TFormPlotAxis::TheAxis);
+    c.Method("FormShow", &TFormPlotAxis::FormShow);
+    c.Method("PageAxisChange", &TFormPlotAxis::PageAxisChange);
+}
 
 namespace {
 // A pen button of the Ticks or Minor tab.

@@ -255,7 +255,22 @@ void TGalleryChart::DrawHoverFrame(bool Raised) {
 }
 
 KW_IMPLEMENT_CLASS(TChartGalleryPanel)
-void TChartGalleryPanel::DescribeClass(TClassBuilder<TChartGalleryPanel>&) {}
+void TChartGalleryPanel::DescribeClass(TClassBuilder<TChartGalleryPanel>& c) {
+    using T = TChartGalleryPanel;
+    c.Property("DisplaySub", &T::DisplaySub).Default(true);
+    c.Property("FocusRotation", &T::FocusRotation).Default(true);
+    c.Property("NumRows", &T::NumRows, &T::SetNumRows).Default(3);
+    c.Property("NumCols", &T::NumCols, &T::SetNumCols).Default(4);
+    c.Property("Smooth", &T::Smooth, &T::SetStoredSmooth).Default(false);
+    c.Property("View3D", &T::View3D, &T::SetView3D).Default(true);
+    c.Property("OnSelectedChart", &T::OnSelectedChart);
+    c.Property("OnChangeChart", &T::OnChangeChart);
+    c.Property("OnSubSelected", &T::OnSubSelected);
+}
+
+void TChartGalleryPanel::SetStoredSmooth(bool Value) {
+    if (!ComponentState().Contains(csLoading)) SetSmooth(Value);
+}
 
 TChartGalleryPanel::TChartGalleryPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
     // The standard types are always offered; registering again adds nothing.

@@ -117,6 +117,8 @@ protected:
     void Dispatch(TMessage& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void Preselect();
+    // Smooth as a form resource sets it: ignored, the user's setting stands.
+    void SetStoredSmooth(bool Value);
     void Resize() override;
 
 private:

@@ -26,7 +26,30 @@ public:
 };
 
 KW_IMPLEMENT_CLASS(TChartListBox)
-void TChartListBox::DescribeClass(TClassBuilder<TChartListBox>&) {}
+void TChartListBox::DescribeClass(TClassBuilder<TChartListBox>& c) {
+    using T = TChartListBox;
+    // The constructor turns multiple selection on.
+    c.Property("MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect).Default(true);
+    c.Property("AllowAddSeries", &T::AllowAddSeries).Default(true);
+    c.Property("AllowDeleteSeries", &T::AllowDeleteSeries).Default(true);
+    c.Property("AskDelete", &T::AskDelete).Default(true);
+    c.Property("Chart", &T::Chart, &T::SetChart);
+    c.Property("CheckStyle", &T::CheckStyle, &T::SetCheckStyle).Default(cbsCheck);
+    c.Property("EnableChangeColor", &T::EnableChangeColor).Default(true);
+    c.Property("EnableDragSeries", &T::EnableDragSeries).Default(true);
+    c.Property("EnableChangeType", &T::EnableChangeType).Default(true);
+    c.Property("ShowActiveCheck", &T::ShowActiveCheck, &T::SetShowActiveCheck).Default(true);
+    c.Property("ShowSeriesColor", &T::ShowSeriesColor, &T::SetShowSeriesColor).Default(true);
+    c.Property("ShowSeriesIcon", &T::ShowSeriesIcon, &T::SetShowSeriesIcon).Default(true);
+    c.Property("ShowSeriesTitle", &T::ShowSeriesTitle, &T::SetShowSeriesTitle).Default(true);
+    c.Property("OnChangeActive", &T::OnChangeActive);
+    c.Property("OnChangeColor", &T::OnChangeColor);
+    c.Property("OnChangeOrder", &T::OnChangeOrder);
+    c.Property("OnDblClickSeries", &T::OnDblClickSeries);
+    c.Property("OnOtherItemsChange", &T::OnOtherItemsChange);
+    c.Property("OnRefresh", &T::OnRefresh);
+    c.Property("OnRemovedSeries", &T::OnRemovedSeries);
+}
 
 TChartListBox::TChartListBox(TComponent* AOwner) : TCustomListBox(AOwner) {
     SetStyle(lbOwnerDrawFixed);

@@ -1,0 +1,527 @@
+// What chart objects publish survives a chart file in text and binary form
+// and the form stream, read back by readers that refuse nothing; and what
+// they do not publish is neither written nor read.
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
+#include "chart/functions/StatChar.h"
+#include "chart/series/CandleCh.h"
+#include "chart/series/PlotArea.h"
+#include "chart/series/PlotBar.h"
+#include "chart/series/PlotPolar.h"
+#include "chart/series/PlotRose.h"
+#include "chart/series/PlotSmith.h"
+#include "chart/tools/PlotSeriesBandTool.h"
+#include "chart/tools/PlotTools.h"
+#include "chart/tools/RazAradeGrid.h"
+#include "chart/tools/PlotStore.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+#include "support/ComponentText.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(TMemoryStream& s) {
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+}
+
+// One way of writing a chart out and reading it into a new chart.
+enum class Through { TextChartFile, BinaryChartFile, FormStream };
+const char* NameOf(Through t) {
+    switch (t) {
+    case Through::TextChartFile: return "text chart file";
+    case Through::BinaryChartFile: return "binary chart file";
+    default: return "form stream";
+    }
+}
+
+// A chart on a form, its objects made by a case; written out one way and read
+// into a new form's chart, every property the reader refused noted.
+struct Reloaded {
+    std::unique_ptr<TForm> form;
+    TChart* chart = nullptr;
+    std::vector<std::string> refused;
+};
+
+struct ChartCase {
+    const char* name;
+    // Makes the chart's objects (owned by the form) and sets values other
+    // than those they have at creation.
+    std::function<void(TForm*, TChart*)> make;
+    // Expects those values on the chart read back.
+    std::function<void(TChart*)> check;
+    // Texts a chart file must not hold (properties the class does not publish).
+    std::vector<std::string> notWritten = {};
+};
+
+std::unique_ptr<TForm> FormWithChart(TChart*& chart) {
+    auto form = std::make_unique<TForm>(nullptr);
+    static_cast<TComponent*>(form.get())->SetName("ChartForm");
+    chart = new TChart(form.get());
+    static_cast<TComponent*>(chart)->SetName("Chart1");
+    chart->SetParent(form.get());
+    return form;
+}
+
+Reloaded ReadBack(const ChartCase& c, Through way, std::string& written) {
+    RegisterClasses({TChart::StaticClass()});
+    TChart* chart = nullptr;
+    auto form = FormWithChart(chart);
+    c.make(form.get(), chart);
+    Reloaded back;
+    if (way == Through::FormStream) {
+        back.form = std::make_unique<TForm>(nullptr);
+        written = ComponentToText(form.get());
+        try {
+            ComponentFromText(written, back.form.get());
+        } catch (const Exception& e) {
+            back.refused.push_back(e.Message.c_str());
+        }
+        back.chart = dynamic_cast<TChart*>(back.form->FindComponent("Chart1"));
+        return back;
+    }
+    back.form = FormWithChart(back.chart);
+    TMemoryStream s;
+    SaveChartToStream(chart, &s, true, way == Through::TextChartFile);
+    written = Text(s);
+    s.SetPosition(0);
+    TCustomChart* target = back.chart;
+    LoadChartFromStreamCheck(
+        target, &s,
+        [&](const AnsiString& m) {
+            back.refused.push_back(m.c_str());
+            return true;
+        },
+        true);
+    return back;
+}
+
+void RunCases(const std::vector<ChartCase>& cases) {
+    for (const ChartCase& c : cases)
+        for (Through way : {Through::TextChartFile, Through::BinaryChartFile, Through::FormStream}) {
+            SCOPED_TRACE(std::string(c.name) + " through the " + NameOf(way));
+            std::string written;
+            Reloaded back = ReadBack(c, way, written);
+            EXPECT_TRUE(back.refused.empty()) << back.refused.front();
+            ASSERT_TRUE(back.chart);
+            c.check(back.chart);
+            if (way == Through::BinaryChartFile) continue;
+            for (const std::string& absent : c.notWritten)
+                EXPECT_EQ(written.find(absent), std::string::npos) << absent << " in\n" << written;
+        }
+}
+
+template <class S>
+S* AddSeries(TForm* form, TChart* chart, const char* name) {
+    RegisterClasses({S::StaticClass()});
+    auto* s = new S(form);
+    s->SetName(name);
+    chart->AddSeries(s);
+    return s;
+}
+
+template <class S>
+S* SeriesOf(TChart* chart, int index = 0) {
+    if (index >= chart->SeriesCount()) return nullptr;
+    return dynamic_cast<S*>(chart->GetSeries(index));
+}
+
+// A chart text naming a property the class does not publish is refused for
+// that property.
+std::vector<std::string> RefusedReading(const std::string& text) {
+    TChart* chart = nullptr;
+    auto form = FormWithChart(chart);
+    TMemoryStream s;
+    s.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    s.SetPosition(0);
+    std::vector<std::string> refused;
+    TCustomChart* target = chart;
+    LoadChartFromStreamCheck(
+        target, &s,
+        [&](const AnsiString& m) {
+            refused.push_back(m.c_str());
+            return true;
+        },
+        true);
+    return refused;
+}
+
+}  // namespace
+
+// The point series publishes neither the pen nor the brush every chart
+// element has; the area series neither the brush nor, under their base
+// names, the pen and the stacking it publishes as LinePen and MultiArea.
+TEST(PublishedChartProperties, SeriesWriteOnlyWhatTheyPublish) {
+    RunCases({
+        {"point series",
+         [](TForm* f, TChart* c) {
+             auto* s = AddSeries<TPointSeries>(f, c, "Points");
+             s->Brush()->SetColor(clRed);
+             s->Pen()->SetWidth(3);
+             s->Pointer()->SetHorizSize(7);
+             s->SetTransparency(30);
+         },
+         [](TChart* c) {
+             auto* s = SeriesOf<TPointSeries>(c);
+             ASSERT_TRUE(s);
+             EXPECT_EQ(s->Pointer()->HorizSize(), 7);
+             EXPECT_EQ(s->GetTransparency(), 30);
+         },
+         {" Pen.", " Brush."}},
+        {"area series",
+         [](TForm* f, TChart* c) {
+             auto* s = AddSeries<TAreaSeries>(f, c, "Area");
+             s->Brush()->SetColor(clLime);
+             s->AreaLinesPen()->SetWidth(2);
+             s->SetAreaColor(clBlue);
+         },
+         [](TChart* c) {
+             auto* s = SeriesOf<TAreaSeries>(c);
+             ASSERT_TRUE(s);
+             EXPECT_EQ(s->AreaLinesPen()->Width(), 2);
+             EXPECT_EQ(s->AreaColor(), clBlue);
+         },
+         {" Brush."}},
+    });
+    for (const char* text : {"object TChart\n  object S: TPointSeries\n    Brush.Color = clRed\n  end\nend\n",
+                             "object TChart\n  object S: TPointSeries\n    Pen.Width = 3\n  end\nend\n",
+                             "object TChart\n  object S: TAreaSeries\n    Brush.Color = clLime\n  end\nend\n",
+                             "object TChart\n  object S: TAreaSeries\n    Pen.Width = 2\n  end\nend\n",
+                             "object TChart\n  object S: TAreaSeries\n    Stacked = cssOverlap\n  end\nend\n"}) {
+        RegisterClasses({TPointSeries::StaticClass(), TAreaSeries::StaticClass()});
+        EXPECT_EQ(RefusedReading(text).size(), 1u) << text;
+    }
+}
+
+// The candle series publishes none of the pointer, fill, lines and
+// stacking of the series it is made from, the volume series neither its
+// pointer nor its fill; what a user sets of the candle's pointer goes under
+// the candle's own names.
+TEST(PublishedChartProperties, FinancialSeriesWriteNoPointer) {
+    RunCases({
+        {"candle series",
+         [](TForm* f, TChart* c) {
+             auto* s = AddSeries<TCandleSeries>(f, c, "Candles");
+             s->SetCandleWidth(7);
+             s->SetDraw3D(true);
+             s->SetCandleDark3D(false);
+             s->CandlePen()->SetColor(clBlue);
+         },
+         [](TChart* c) {
+             auto* s = SeriesOf<TCandleSeries>(c);
+             ASSERT_TRUE(s);
+             EXPECT_EQ(s->CandleWidth(), 7);
+             EXPECT_TRUE(s->Draw3D());
+             EXPECT_FALSE(s->CandleDark3D());
+             EXPECT_EQ(s->CandlePen()->Color(), clBlue);
+         },
+         {"Pointer.", " Brush.", "Stacked", "ClickableLine"}},
+        {"volume series",
+         [](TForm* f, TChart* c) {
+             auto* s = AddSeries<TVolumeSeries>(f, c, "Volumes");
+             s->LinePen()->SetWidth(2);
+             s->SetUseYOrigin(true);
+             s->SetYOrigin(5);
+         },
+         [](TChart* c) {
+             auto* s = SeriesOf<TVolumeSeries>(c);
+             ASSERT_TRUE(s);
+             EXPECT_EQ(s->LinePen()->Width(), 2);
+             EXPECT_TRUE(s->UseYOrigin());
+             EXPECT_EQ(s->YOrigin(), 5);
+         },
+         {"Pointer.", " Brush."}},
+    });
+}
+
+// The bar gradient's end colour is the bar's own colour: not published.
+TEST(PublishedChartProperties, TheBarGradientHasNoEndColor) {
+    RunCases({{"bar gradient",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<TBarSeries>(f, c, "Bars");
+                   s->Gradient()->SetVisible(false);
+                   s->Gradient()->SetStartColor(clNavy);
+                   s->Gradient()->SetMidColor(clGreen);
+                   s->Gradient()->SetEndColor(clBlue);
+                   s->Gradient()->SetRelative(true);
+                   s->Gradient()->SetBalance(30);
+               },
+               [](TChart* c) {
+                   auto* s = SeriesOf<TBarSeries>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_FALSE(s->Gradient()->Visible());
+                   EXPECT_EQ(s->Gradient()->StartColor(), clNavy);
+                   EXPECT_EQ(s->Gradient()->MidColor(), clGreen);
+                   EXPECT_TRUE(s->Gradient()->Relative());
+                   EXPECT_EQ(s->Gradient()->Balance(), 30);
+               },
+               {"EndColor"}}});
+    RegisterClasses({TBarSeries::StaticClass()});
+    EXPECT_EQ(RefusedReading("object TChart\n  object S: TBarSeries\n    Gradient.EndColor = clBlue\n  end\nend\n").size(),
+              1u);
+}
+
+// Every series drawn in a circle keeps its circle's gradient.
+TEST(PublishedChartProperties, CircledSeriesKeepTheirCircleGradient) {
+    struct Kind {
+        const char* name;
+        std::function<TCircledSeries*(TForm*, TChart*)> add;
+    };
+    const Kind kinds[] = {
+        {"polar", [](TForm* f, TChart* c) { return AddSeries<TPolarSeries>(f, c, "S"); }},
+        {"radar", [](TForm* f, TChart* c) { return AddSeries<TRadarSeries>(f, c, "S"); }},
+        {"polar bar", [](TForm* f, TChart* c) { return AddSeries<TPolarBarSeries>(f, c, "S"); }},
+        {"wind rose", [](TForm* f, TChart* c) { return AddSeries<TWindRoseSeries>(f, c, "S"); }},
+        {"clock", [](TForm* f, TChart* c) { return AddSeries<TClockSeries>(f, c, "S"); }},
+        {"Smith", [](TForm* f, TChart* c) { return AddSeries<TSmithSeries>(f, c, "S"); }},
+    };
+    std::vector<ChartCase> cases;
+    for (const Kind& k : kinds)
+        cases.push_back({k.name,
+                         [add = k.add](TForm* f, TChart* c) {
+                             TCircledSeries* s = add(f, c);
+                             s->CircleGradient()->SetVisible(true);
+                             s->CircleGradient()->SetStartColor(clAqua);
+                             s->CircleGradient()->SetEndColor(clPurple);
+                         },
+                         [](TChart* c) {
+                             auto* s = SeriesOf<TCircledSeries>(c);
+                             ASSERT_TRUE(s);
+                             EXPECT_TRUE(s->CircleGradient()->Visible());
+                             EXPECT_EQ(s->CircleGradient()->StartColor(), clAqua);
+                             EXPECT_EQ(s->CircleGradient()->EndColor(), clPurple);
+                         }});
+    RunCases(cases);
+}
+
+// The histogram's line pen is its pen, under the name line series use.
+TEST(PublishedChartProperties, TheHistogramReadsItsLinePen) {
+    RunCases({{"histogram",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<THistogramSeries>(f, c, "Histo");
+                   s->LinePen()->SetWidth(3);
+                   s->LinesPen()->SetVisible(true);
+               },
+               [](TChart* c) {
+                   auto* s = SeriesOf<THistogramSeries>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->LinePen()->Width(), 3);
+                   EXPECT_TRUE(s->LinesPen()->Visible());
+               }}});
+    RegisterClasses({THistogramSeries::StaticClass()});
+    const std::string text = "object TChart\n  object S: THistogramSeries\n    LinePen.Width = 3\n  end\nend\n";
+    EXPECT_TRUE(RefusedReading(text).empty());
+    TChart* chart = nullptr;
+    auto form = FormWithChart(chart);
+    TMemoryStream s;
+    s.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    s.SetPosition(0);
+    TCustomChart* target = chart;
+    LoadChartFromStream(target, &s);
+    auto* h = SeriesOf<THistogramSeries>(chart);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Pen()->Width(), 3);
+}
+
+// The box of an annotation (and of a rectangle) keeps its looks; the
+// rectangle's box, which starts without a shadow and three quarters
+// transparent, also keeps a shadow and no transparency.
+TEST(PublishedChartProperties, AnnotationBoxesKeepTheirLooks) {
+    const auto dress = [](TPlotShapePosition* b) {
+        b->SetColor(clYellow);
+        b->Font()->SetSize(14);
+        b->SetTransparency(40);
+        b->SetBevel(bvRaised);
+        b->SetBevelWidth(4);
+        b->Brush()->SetStyle(bsCross);
+        b->Pen()->SetColor(clRed);
+        b->Gradient()->SetVisible(true);
+        b->SetShapeStyle(fosRoundRectangle);
+        b->SetTransparent(true);
+        b->SetShadowSize(5);
+        b->SetVisible(false);
+    };
+    const auto dressed = [](TPlotShapePosition* b) {
+        EXPECT_EQ(b->Color(), clYellow);
+        EXPECT_EQ(b->Font()->Size(), 14);
+        EXPECT_EQ(b->Transparency(), 40);
+        EXPECT_EQ(b->Bevel(), bvRaised);
+        EXPECT_EQ(b->BevelWidth(), 4);
+        EXPECT_EQ(b->Brush()->Style(), bsCross);
+        EXPECT_EQ(b->Pen()->Color(), clRed);
+        EXPECT_TRUE(b->Gradient()->Visible());
+        EXPECT_EQ(b->ShapeStyle(), fosRoundRectangle);
+        EXPECT_TRUE(b->Transparent());
+        EXPECT_EQ(b->GetShadowSize(), 5);
+        EXPECT_FALSE(b->Visible());
+    };
+    const auto toolOf = [](TChart* c) -> TAnnotationTool* {
+        return c->Tools()->Count() == 1 ? dynamic_cast<TAnnotationTool*>(c->Tools()->Get(0)) : nullptr;
+    };
+    const auto addTool = [](TForm* f, TChart* c, TAnnotationTool* t) {
+        RegisterClasses({t->ClassType()});
+        t->SetName("Tool1");
+        t->SetParentChart(c);
+        (void)f;
+        return t;
+    };
+    RunCases({
+        {"annotation",
+         [&](TForm* f, TChart* c) {
+             auto* t = addTool(f, c, new TAnnotationTool(f));
+             t->SetText("note");
+             dress(t->Shape());
+         },
+         [&](TChart* c) {
+             TAnnotationTool* t = toolOf(c);
+             ASSERT_TRUE(t);
+             dressed(t->Shape());
+         },
+         {"TextFormat"}},
+        {"rectangle",
+         [&](TForm* f, TChart* c) { dress(addTool(f, c, new TRectangleTool(f))->Shape()); },
+         [&](TChart* c) {
+             ASSERT_TRUE(dynamic_cast<TRectangleTool*>(toolOf(c)));
+             dressed(toolOf(c)->Shape());
+         }},
+        {"rectangle with a shadow, opaque",
+         [&](TForm* f, TChart* c) {
+             TAnnotationTool* t = addTool(f, c, new TRectangleTool(f));
+             t->Shape()->SetTransparency(0);
+             t->Shape()->SetShadowSize(3);
+         },
+         [&](TChart* c) {
+             ASSERT_TRUE(dynamic_cast<TRectangleTool*>(toolOf(c)));
+             EXPECT_EQ(toolOf(c)->Shape()->Transparency(), 0);
+             EXPECT_EQ(toolOf(c)->Shape()->GetShadowSize(), 3);
+         }},
+        {"rectangle as made",
+         [&](TForm* f, TChart* c) { addTool(f, c, new TRectangleTool(f)); },
+         [&](TChart* c) {
+             ASSERT_TRUE(dynamic_cast<TRectangleTool*>(toolOf(c)));
+             EXPECT_EQ(toolOf(c)->Shape()->Transparency(), 75);
+             EXPECT_EQ(toolOf(c)->Shape()->GetShadowSize(), 0);
+         }},
+    });
+    RegisterClasses({TAnnotationTool::StaticClass()});
+    EXPECT_TRUE(RefusedReading("object TChart\n  object T: TAnnotationTool\n    Shape.Color = clYellow\n  end\nend\n")
+                    .empty());
+}
+
+namespace {
+
+// A form whose handlers the chart's axis and a chart grid name.
+class TWiredChartForm : public TForm {
+    KW_CLASS(TWiredChartForm, TForm)
+public:
+    explicit TWiredChartForm(TComponent* AOwner) : TForm(AOwner) {}
+    std::vector<std::string> calls;
+    void AxisDrawLabel(TChartAxis*, int&, int&, int&, AnsiString&, bool&) { calls.push_back("label"); }
+    void GridChangeColor(TObject*) { calls.push_back("color"); }
+    void GridEditingCell(TObject*, int, int, bool&) { calls.push_back("editing"); }
+    void GridSetEditText(TObject*, int, int, AnsiString) { calls.push_back("text"); }
+};
+
+KW_IMPLEMENT_CLASS(TWiredChartForm)
+void TWiredChartForm::DescribeClass(TClassBuilder<TWiredChartForm>& c) {
+    c.Method("AxisDrawLabel", &TWiredChartForm::AxisDrawLabel);
+    c.Method("GridChangeColor", &TWiredChartForm::GridChangeColor);
+    c.Method("GridEditingCell", &TWiredChartForm::GridEditingCell);
+    c.Method("GridSetEditText", &TWiredChartForm::GridSetEditText);
+}
+
+}  // namespace
+
+// A form text wiring the axis' label event reads back wired, and writes
+// it again.
+TEST(PublishedChartProperties, TheAxisLabelEventIsWiredFromAForm) {
+    RegisterClasses({TChart::StaticClass()});
+    const std::string text = "object WiredChartForm: TWiredChartForm\n"
+                             "  object Chart1: TChart\n"
+                             "    LeftAxis.OnDrawLabel = AxisDrawLabel\n"
+                             "  end\n"
+                             "end\n";
+    TWiredChartForm form(nullptr);
+    ASSERT_NO_THROW(ComponentFromText(text, &form));
+    auto* chart = dynamic_cast<TChart*>(form.FindComponent("Chart1"));
+    ASSERT_TRUE(chart);
+    int x = 0, y = 0, align = 0;
+    AnsiString label;
+    bool draw = true;
+    ASSERT_TRUE(chart->LeftAxis()->OnDrawLabel);
+    chart->LeftAxis()->OnDrawLabel(chart->LeftAxis(), x, y, align, label, draw);
+    EXPECT_EQ(form.calls, (std::vector<std::string>{"label"}));
+    const std::string written = ComponentToText(&form);
+    EXPECT_NE(written.find("LeftAxis.OnDrawLabel = AxisDrawLabel"), std::string::npos) << written;
+}
+
+// A form text wiring the data grid's events reads back wired, and writes
+// them again.
+TEST(PublishedChartProperties, DataGridEventsAreWiredFromAForm) {
+    RegisterClasses({TChartGrid::StaticClass()});
+    const std::string text = "object WiredChartForm: TWiredChartForm\n"
+                             "  object Grid1: TChartGrid\n"
+                             "    OnChangeColor = GridChangeColor\n"
+                             "    OnEditingCell = GridEditingCell\n"
+                             "    OnSetEditText = GridSetEditText\n"
+                             "  end\n"
+                             "end\n";
+    TWiredChartForm form(nullptr);
+    ASSERT_NO_THROW(ComponentFromText(text, &form));
+    auto* grid = dynamic_cast<TChartGrid*>(form.FindComponent("Grid1"));
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->OnChangeColor && grid->OnEditingCell && grid->OnSetEditText);
+    bool canEdit = true;
+    grid->OnChangeColor(grid);
+    grid->OnEditingCell(grid, 1, 1, canEdit);
+    grid->OnSetEditText(grid, 1, 1, "5");
+    EXPECT_EQ(form.calls, (std::vector<std::string>{"color", "editing", "text"}));
+    const std::string written = ComponentToText(&form);
+    for (const char* line :
+         {"OnChangeColor = GridChangeColor", "OnEditingCell = GridEditingCell", "OnSetEditText = GridSetEditText"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+}
+
+// The series band's outline, hidden at creation, and its fill, white at
+// creation, have those as their stream defaults: shown, or in the automatic
+// colour, they read back so.
+TEST(PublishedChartProperties, TheSeriesBandKeepsAShownOutline) {
+    const auto bandOf = [](TChart* c) {
+        return c->Tools()->Count() == 1 ? dynamic_cast<TSeriesBandTool*>(c->Tools()->Get(0)) : nullptr;
+    };
+    RunCases({{"series band",
+               [](TForm* f, TChart* c) {
+                   RegisterClasses({TSeriesBandTool::StaticClass()});
+                   auto* t = new TSeriesBandTool(f);
+                   t->SetName("Band1");
+                   t->SetParentChart(c);
+                   t->Pen()->SetVisible(true);
+                   t->Brush()->SetColor(clPlotAuto);
+               },
+               [&](TChart* c) {
+                   TSeriesBandTool* t = bandOf(c);
+                   ASSERT_TRUE(t);
+                   EXPECT_TRUE(t->Pen()->Visible());
+                   EXPECT_EQ(t->Brush()->Color(), clPlotAuto);
+               }},
+              {"series band as made",
+               [](TForm* f, TChart* c) {
+                   RegisterClasses({TSeriesBandTool::StaticClass()});
+                   auto* t = new TSeriesBandTool(f);
+                   t->SetName("Band1");
+                   t->SetParentChart(c);
+               },
+               [&](TChart* c) {
+                   TSeriesBandTool* t = bandOf(c);
+                   ASSERT_TRUE(t);
+                   EXPECT_FALSE(t->Pen()->Visible());
+                   EXPECT_EQ(t->Brush()->Color(), clWhite);
+               },
+               {"Pen.Visible", "Brush.Color"}}});
+}
