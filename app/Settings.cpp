@@ -9,7 +9,10 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 TGlobalSettings GlobalSettings;
@@ -20,14 +23,147 @@ AnsiString Where(const AnsiString& section, const AnsiString& key) {
     return "Parameters.ini, [" + section + "] " + key + ": ";
 }
 
+AnsiString BesideFileName() {
+    return IncludeTrailingPathDelimiter(ProgramFolder()) + "Parameters.ini";
+}
+
+AnsiString UserFileName() {
+    return IncludeTrailingPathDelimiter(UserConfigFolder()) + "Parameters.ini";
+}
+
+[[noreturn]] void RefuseTooLarge(const AnsiString& fileName) {
+    throw EInOutError("The settings file \"" + fileName + "\" is larger than " +
+                      IntToStr(static_cast<int>(MaxParametersFileSize / 1024)) +
+                      " KB, which no settings file is; it is neither read nor written. Remove it or replace it "
+                      "with a file of the program's settings.");
+}
+
+// The file's bytes, at most MaxParametersFileSize of them; nullopt when there
+// is no such file. Raises when it cannot be read or is larger.
+std::optional<std::string> ReadSettingsBytes(const AnsiString& fileName) {
+    // A folder under the name is no settings file: as missing.
+    if (!FileExists(fileName)) return std::nullopt;
+    std::unique_ptr<TFileStream> file;
+    try {
+        file = std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+    } catch (const EStreamError&) {
+        throw EInOutError("The settings file \"" + fileName + "\" cannot be read.");
+    }
+    if (file->Size() > static_cast<Int64>(MaxParametersFileSize)) RefuseTooLarge(fileName);
+    // Read no more than the bound, whatever the file grew to meanwhile.
+    std::string bytes(static_cast<std::size_t>(MaxParametersFileSize) + 1, '\0');
+    bytes.resize(static_cast<std::size_t>(file->Read(bytes.data(), static_cast<int>(bytes.size()))));
+    if (bytes.size() > MaxParametersFileSize) RefuseTooLarge(fileName);
+    return bytes;
+}
+
+bool IsPadding(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && IsPadding(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsPadding(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string Folded(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The settings file read once for one use, under the rules of the settings
+// files (names ignore ASCII case, the first of duplicated sections or keys
+// wins, values trimmed and unquoted, ";" comments, a UTF-8 mark skipped).
+class TSettingsSnapshot {
+public:
+    TSettingsSnapshot() {
+        const AnsiString fileName = ParametersFileName();
+        if (auto bytes = ReadSettingsBytes(fileName)) Parse(std::move(*bytes));
+    }
+
+    bool SectionExists(const AnsiString& section) const { return FSections.count(Folded(section.view())) > 0; }
+
+    // nullptr when the key is missing.
+    const std::string* Value(const AnsiString& section, const AnsiString& key) const {
+        const auto s = FSections.find(Folded(section.view()));
+        if (s == FSections.end()) return nullptr;
+        const auto k = s->second.Index.find(Folded(key.view()));
+        return k == s->second.Index.end() ? nullptr : &s->second.Keys[k->second].second;
+    }
+
+    AnsiString Text(const AnsiString& section, const AnsiString& key, const AnsiString& def) const {
+        const std::string* value = Value(section, key);
+        return value ? AnsiString(*value) : def;
+    }
+
+    // As the settings files' integer read: decimal or hexadecimal ("$1F",
+    // "0x1F"); anything else gives the default.
+    int Integer(const AnsiString& section, const AnsiString& key, int def) const {
+        AnsiString text = Text(section, key, AnsiString()).Trim();
+        if (text.Length() > 2 && text[1] == '0' && (text[2] == 'x' || text[2] == 'X'))
+            text = "$" + text.SubString(3, text.Length());
+        return StrToIntDef(text, def);
+    }
+
+    std::vector<AnsiString> Keys(const AnsiString& section) const {
+        std::vector<AnsiString> keys;
+        const auto s = FSections.find(Folded(section.view()));
+        if (s != FSections.end())
+            for (const auto& [key, value] : s->second.Keys) keys.emplace_back(key);
+        return keys;
+    }
+
+private:
+    struct TSection {
+        std::vector<std::pair<std::string, std::string>> Keys;  // file order, first of each
+        std::unordered_map<std::string, std::size_t> Index;     // by folded name
+    };
+
+    void Parse(std::string bytes) {
+        std::string_view rest = bytes;
+        if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+        TSection* current = nullptr;
+        while (!rest.empty()) {
+            const std::size_t nl = rest.find('\n');
+            const std::string_view line = Trimmed(rest.substr(0, nl));
+            rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+            if (line.empty() || line.front() == ';') continue;
+            if (line.front() == '[') {
+                std::string_view inner = line.substr(1);
+                inner = inner.substr(0, inner.find(']'));
+                // A repeated section is not read: the first one holds its keys.
+                const auto [it, added] = FSections.try_emplace(Folded(Trimmed(inner)));
+                current = added ? &it->second : nullptr;
+                continue;
+            }
+            const std::size_t eq = line.find('=');
+            if (!current || eq == std::string_view::npos) continue;
+            const std::string_view name = Trimmed(line.substr(0, eq));
+            std::string_view value = Trimmed(line.substr(eq + 1));
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+                value = value.substr(1, value.size() - 2);
+            if (current->Index.try_emplace(Folded(name), current->Keys.size()).second)
+                current->Keys.emplace_back(std::string(name), std::string(value));
+        }
+    }
+
+    std::unordered_map<std::string, TSection> FSections;  // by folded name
+};
+
 }  // namespace
 
 AnsiString ParametersFileName() {
-    // A copy beside the program, in a folder the user may write, is a
-    // portable installation's own; otherwise the settings are the user's.
-    const AnsiString beside = IncludeTrailingPathDelimiter(ProgramFolder()) + "Parameters.ini";
-    if (FileExists(beside) && DirectoryWritable(ProgramFolder())) return beside;
-    return IncludeTrailingPathDelimiter(UserConfigFolder()) + "Parameters.ini";
+    const AnsiString beside = BesideFileName(), user = UserFileName();
+    const bool besideWritable = DirectoryWritable(ProgramFolder());
+    if (besideWritable && FileExists(beside)) return beside;
+    // The user's copy, once there, holds what was written where the program's
+    // folder could not be.
+    if (FileExists(user)) return user;
+    if (besideWritable || FileExists(beside)) return beside;
+    return user;
 }
 
 double StrToFloatAnySep(const AnsiString& text) {
@@ -39,8 +175,11 @@ double StrToFloatAnySep(const AnsiString& text) {
 }
 
 AnsiString ReadTextSetting(const AnsiString& section, const AnsiString& key, const AnsiString& def) {
-    const TIniFile ini(ParametersFileName());
-    return ini.ReadString(section, key, def);
+    return TSettingsSnapshot().Text(section, key, def);
+}
+
+std::vector<AnsiString> ReadSettingKeys(const AnsiString& section) {
+    return TSettingsSnapshot().Keys(section);
 }
 
 namespace {
@@ -56,24 +195,42 @@ double DecimalSettingValue(const AnsiString& section, const AnsiString& key, con
 
 }  // namespace
 
+namespace {
+
+// A key written without a value ("Gam=") reads as its empty text, which is no
+// number: only a missing key gives the default.
+double DecimalSetting(const TSettingsSnapshot& file, const AnsiString& section, const AnsiString& key, double def) {
+    return DecimalSettingValue(section, key, file.Text(section, key, DecimalSettingText(def)));
+}
+
+}  // namespace
+
 double ReadDecimalSetting(const AnsiString& section, const AnsiString& key, double def) {
-    // A key written without a value ("Gam=") reads as its empty text, which
-    // is no number: only a missing key gives the default.
-    return DecimalSettingValue(section, key, ReadTextSetting(section, key, DecimalSettingText(def)));
+    return DecimalSetting(TSettingsSnapshot(), section, key, def);
 }
 
 int ReadIntegerSetting(const AnsiString& section, const AnsiString& key, int def) {
-    const TIniFile ini(ParametersFileName());
-    return ini.ReadInteger(section, key, def);
+    return TSettingsSnapshot().Integer(section, key, def);
 }
 
 void WriteSettings(const AnsiString& section, const TSettingValues& values) {
     // Each write is an atomic save of the whole file; the first failure ends
     // the sequence, so the caller hears of it once and the file stays whole.
-    const AnsiString fileName = ParametersFileName();
+    AnsiString fileName = ParametersFileName();
+    std::optional<std::string> seed;
+    if (fileName == BesideFileName() && !DirectoryWritable(ProgramFolder())) {
+        // The program's folder cannot take the change: the user's copy starts
+        // as the file beside the program, so no setting read from it is lost.
+        seed = ReadSettingsBytes(fileName);
+        fileName = UserFileName();
+    } else {
+        // Refuses a file too large before the write reads it whole.
+        ReadSettingsBytes(fileName);
+    }
     // The user's folder may not be there yet; a folder that cannot be made
     // shows as the failed save below.
     ForceDirectories(ExtractFileDir(fileName));
+    if (seed) SaveFileAtomically(fileName, *seed);
     TIniFile ini(fileName);
     for (const auto& [key, text] : values)
         ini.WriteString(section, key, text);
@@ -107,15 +264,34 @@ const char* const ConstantSection = "Constant";
 
 void LoadConstants(TPhysicalConstants& constants) {
     const TPhysicalConstants defaults;
-    for (const auto& k : ConstantKeys)
-        constants.*k.Field = ReadDecimalSetting(ConstantSection, k.Key, defaults.*k.Field);
+    const TSettingsSnapshot file;
+    constants.Unread = 0;
+    AnsiString failures;
+    for (std::size_t i = 0; i < std::size(ConstantKeys); ++i) {
+        const TConstantKey& k = ConstantKeys[i];
+        try {
+            constants.*k.Field = DecimalSetting(file, ConstantSection, k.Key, defaults.*k.Field);
+        } catch (const EConvertError& e) {
+            // One bad value must not cost the ones after it.
+            constants.*k.Field = defaults.*k.Field;
+            constants.Unread |= 1u << i;
+            failures += (failures.IsEmpty() ? "" : "\n") + e.Message;
+        }
+    }
+    if (!failures.IsEmpty())
+        throw EConvertError(failures + "\nThe default is used and the file keeps the text until the value is changed.");
 }
 
 void SaveConstants(const TPhysicalConstants& constants) {
+    const TPhysicalConstants defaults;
     TSettingValues values;
-    for (const auto& k : ConstantKeys)
+    for (std::size_t i = 0; i < std::size(ConstantKeys); ++i) {
+        const TConstantKey& k = ConstantKeys[i];
+        // A value never read is not written over the user's text.
+        if ((constants.Unread & (1u << i)) && constants.*k.Field == defaults.*k.Field) continue;
         values.emplace_back(k.Key, DecimalSettingText(constants.*k.Field));
-    WriteSettings(ConstantSection, values);
+    }
+    if (!values.empty()) WriteSettings(ConstantSection, values);
 }
 
 // ---------------------------------------------------------------------------
@@ -123,9 +299,10 @@ void SaveConstants(const TPhysicalConstants& constants) {
 
 TConnectionSettings ReadConnectionSettings() {
     const TConnectionSettings defaults;
+    const TSettingsSnapshot file;
     TConnectionSettings s;
-    s.ComPort = ReadIntegerSetting("General", "ComPort", defaults.ComPort);
-    s.BaudPort = ReadIntegerSetting("General", "BaudPort", defaults.BaudPort);
+    s.ComPort = file.Integer("General", "ComPort", defaults.ComPort);
+    s.BaudPort = file.Integer("General", "BaudPort", defaults.BaudPort);
     return s;
 }
 
@@ -143,13 +320,14 @@ AnsiString WireSectionName(int wireType) {
 TWireSettings ReadWireSettings(int wireType) {
     const AnsiString section = WireSectionName(wireType);
     const TWireSettings defaults;
+    const TSettingsSnapshot file;
     TWireSettings s;
-    s.N = ReadIntegerSetting(section, "N", defaults.N);
-    s.d = ReadDecimalSetting(section, "d", defaults.d);
-    s.L = ReadDecimalSetting(section, "L", defaults.L);
-    s.k = ReadDecimalSetting(section, "k", defaults.k);
-    s.p = ReadDecimalSetting(section, "p", defaults.p);
-    s.G = ReadDecimalSetting(section, "G", defaults.G);
+    s.N = file.Integer(section, "N", defaults.N);
+    s.d = DecimalSetting(file, section, "d", defaults.d);
+    s.L = DecimalSetting(file, section, "L", defaults.L);
+    s.k = DecimalSetting(file, section, "k", defaults.k);
+    s.p = DecimalSetting(file, section, "p", defaults.p);
+    s.G = DecimalSetting(file, section, "G", defaults.G);
     return s;
 }
 
@@ -177,26 +355,16 @@ AnsiString MissingKappaPolynomialsText(const TKappaPolynomial& n, const TKappaPo
 
 TKappaPolynomial ReadKappaPolynomial(const AnsiString& section) {
     TKappaPolynomial p;
-    p.Given = TIniFile(ParametersFileName()).SectionExists(section);
-    p.Degree = ReadIntegerSetting(section, "N", 4);
+    const TSettingsSnapshot file;
+    p.Given = file.SectionExists(section);
+    p.Degree = file.Integer(section, "N", 4);
     // The degree sizes the coefficient array: a negative one has no array,
     // one beyond the bound would ask for more memory than any file means.
     if (p.Degree < 0 || p.Degree > MaxKappaDegree)
         throw EConvertError(Where(section, "N") + "the degree must lie between 0 and " + IntToStr(MaxKappaDegree) +
                             ", not " + IntToStr(p.Degree));
-    // The section is read once: a key at a time would read the file once per
-    // coefficient, seconds for a few thousand.
-    TStringList lines;
-    TIniFile(ParametersFileName()).ReadSectionValues(section, &lines);
-    std::unordered_map<std::string, AnsiString> values;   // by upper-case key, the first of each
-    for (int i = 0; i < lines.Count(); ++i) values.emplace(UpperCase(lines.Names(i)).str(), lines.ValueFromIndex(i));
-    const AnsiString missing = DecimalSettingText(1.0);
     p.Coefficients.resize(static_cast<size_t>(p.Degree) + 1);
-    for (int i = 0; i <= p.Degree; ++i) {
-        const AnsiString key = "A" + IntToStr(i);
-        const auto found = values.find(key.str());
-        p.Coefficients[static_cast<size_t>(i)] =
-            DecimalSettingValue(section, key, found == values.end() ? missing : found->second);
-    }
+    for (int i = 0; i <= p.Degree; ++i)
+        p.Coefficients[static_cast<size_t>(i)] = DecimalSetting(file, section, "A" + IntToStr(i), 1.0);
     return p;
 }
