@@ -210,8 +210,16 @@ std::vector<TKwNumericEdit*> TTypeForm::NumericEdits() const {
 }
 
 void TTypeForm::FormCreate(TObject*) {
+    std::vector<AnsiString> bases;
+    try {
+        bases = CoolerBaseNames();
+    } catch (Exception& e) {
+        // Settings that cannot be read leave the base list empty, as a missing
+        // section does: the window still shows the current base.
+        Application->ShowException(&e);
+    }
     KwComboBoxList->Items()->BeginUpdate();
-    for (const AnsiString& name : CoolerBaseNames()) KwComboBoxList->Items()->Add(name);
+    for (const AnsiString& name : bases) KwComboBoxList->Items()->Add(name);
     KwComboBoxList->Items()->EndUpdate();
     if (KwComboBoxList->Items()->Count() > 0) KwComboBoxList->SetItemIndex(0);
     *FCooler = std::make_unique<TEC_kw4170>();

@@ -421,6 +421,20 @@ TEST_F(CoolerWindow, ABaseFolderThatIsAFileIsTold) {
     EXPECT_NE(boxes.Boxes[0].find("is a file, not a folder"), std::string::npos) << boxes.Boxes[0];
 }
 
+// Settings too large to be read: the window says so once and shows the
+// current base, as without a base list.
+TEST_F(CoolerWindow, SettingsThatCannotBeReadLeaveTheBaseListEmpty) {
+    Folder->WriteIni("[ListTECBASE]\nOwn=" + Folder->Path("own/") + "\n");
+    fs::resize_file(Folder->Dir / "Parameters.ini", 3ull << 30);
+    RecordedBoxes boxes;
+    TTypeForm* w = Open();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_NE(boxes.Boxes[0].find("is larger than"), std::string::npos) << boxes.Boxes[0];
+    EXPECT_EQ(w->KwComboBoxList->Items()->Count(), 0);
+    EXPECT_EQ(Listed(w), std::vector<std::string>{"P1"});
+    EXPECT_EQ(std::string(w->ID->Text().c_str()), "P1");
+}
+
 // A base list of a hundred thousand keys opens the window at once: each key
 // is taken once, not compared with every key before it.
 TEST_F(CoolerWindow, ALongBaseListIsReadInOnePass) {

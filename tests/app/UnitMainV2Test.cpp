@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,33 @@ TEST(UnitMainV2, ExitWritesOnlyTheConstantsThatWereRead) {
         EXPECT_TRUE(boxes.Boxes.empty());
     }
     EXPECT_EQ(FileBytes(folder.Path("Parameters.ini")), ini);
+    delete main;
+    GlobalSettings.Constants = TPhysicalConstants{};
+}
+
+// A settings file of gigabytes: the window comes up and File > Exit closes
+// it, each telling once that the file is refused; the file is left alone.
+TEST(UnitMainV2, AnOversizedSettingsFileIsToldAndTheProgramCloses) {
+    TempProgramFolder folder;
+    folder.WriteIni("[Constant]\r\nCp=1005\r\n");
+    std::filesystem::resize_file(folder.Path("Parameters.ini"), 3ull << 30);
+    GlobalSettings.Constants = TPhysicalConstants{};
+    TForm_Main_* main = nullptr;
+    {
+        RecordedBoxes boxes;
+        main = NewForm<TForm_Main_>(nullptr);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_NE(boxes.Boxes[0].find("is larger than"), std::string::npos) << boxes.Boxes[0];
+    }
+    main->Show();
+    {
+        RecordedBoxes boxes;
+        main->Exit1->Click();
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_NE(boxes.Boxes[0].find("is larger than"), std::string::npos) << boxes.Boxes[0];
+    }
+    EXPECT_FALSE(main->Visible());
+    EXPECT_EQ(std::filesystem::file_size(folder.Path("Parameters.ini")), 3ull << 30);
     delete main;
     GlobalSettings.Constants = TPhysicalConstants{};
 }
