@@ -49,11 +49,12 @@ std::optional<std::string> ReadSettingsBytes(const AnsiString& fileName) {
     } catch (const EStreamError&) {
         throw EInOutError("The settings file \"" + fileName + "\" cannot be read.");
     }
-    if (file->Size() > static_cast<Int64>(MaxParametersFileSize)) RefuseTooLarge(fileName);
-    // Read no more than the bound, whatever the file grew to meanwhile.
-    std::string bytes(static_cast<std::size_t>(MaxParametersFileSize) + 1, '\0');
+    const Int64 size = file->Size();
+    if (size < 0 || size > static_cast<Int64>(MaxParametersFileSize)) RefuseTooLarge(fileName);
+    // Never more than the size seen: settings files are replaced whole, never
+    // grown in place.
+    std::string bytes(static_cast<std::size_t>(size), '\0');
     bytes.resize(static_cast<std::size_t>(file->Read(bytes.data(), static_cast<int>(bytes.size()))));
-    if (bytes.size() > MaxParametersFileSize) RefuseTooLarge(fileName);
     return bytes;
 }
 
@@ -67,11 +68,72 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
+// Names match ignoring ASCII case.
+char FoldedChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string Folded(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : out) c = FoldedChar(c);
     return out;
+}
+
+bool SameFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldedChar(a[i]) != FoldedChar(b[i])) return false;
+    return true;
+}
+
+// What one line of a settings file means: the rules of the settings files
+// (";" comments, "[name]" sections, "key=value" with names and values
+// trimmed and one pair of quotes taken off the value; anything else is no
+// setting).
+struct TSettingLine {
+    enum { Other, Section, Key } Kind = Other;
+    std::string_view Name;
+    std::string_view Value;
+};
+
+TSettingLine Interpret(std::string_view text) {
+    TSettingLine m;
+    const std::string_view line = Trimmed(text);
+    if (line.empty() || line.front() == ';') return m;
+    if (line.front() == '[') {
+        std::string_view inner = line.substr(1);
+        m.Kind = TSettingLine::Section;
+        m.Name = Trimmed(inner.substr(0, inner.find(']')));
+        return m;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return m;
+    m.Kind = TSettingLine::Key;
+    m.Name = Trimmed(line.substr(0, eq));
+    std::string_view value = Trimmed(line.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    m.Value = value;
+    return m;
+}
+
+// One line of a file's bytes: its text runs from Start to TextEnd (a CR
+// before the LF is no part of it), and the next line starts at End.
+struct TLineSpan {
+    std::size_t Start, TextEnd, End;
+};
+
+TLineSpan LineAt(std::string_view bytes, std::size_t start) {
+    const std::size_t nl = bytes.find('\n', start);
+    if (nl == std::string_view::npos) return {start, bytes.size(), bytes.size()};
+    return {start, nl > start && bytes[nl - 1] == '\r' ? nl - 1 : nl, nl + 1};
+}
+
+// A UTF-8 mark at the start of the file is no part of the first line's text.
+TSettingLine MeaningOf(std::string_view bytes, const TLineSpan& line) {
+    std::string_view text = bytes.substr(line.Start, line.TextEnd - line.Start);
+    if (line.Start == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return Interpret(text);
 }
 
 // The settings file read once for one use, under the rules of the settings
@@ -81,7 +143,7 @@ class TSettingsSnapshot {
 public:
     TSettingsSnapshot() {
         const AnsiString fileName = ParametersFileName();
-        if (auto bytes = ReadSettingsBytes(fileName)) Parse(std::move(*bytes));
+        if (const auto bytes = ReadSettingsBytes(fileName)) Parse(*bytes);
     }
 
     bool SectionExists(const AnsiString& section) const { return FSections.count(Folded(section.view())) > 0; }
@@ -122,31 +184,20 @@ private:
         std::unordered_map<std::string, std::size_t> Index;     // by folded name
     };
 
-    void Parse(std::string bytes) {
-        std::string_view rest = bytes;
-        if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    void Parse(std::string_view bytes) {
         TSection* current = nullptr;
-        while (!rest.empty()) {
-            const std::size_t nl = rest.find('\n');
-            const std::string_view line = Trimmed(rest.substr(0, nl));
-            rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
-            if (line.empty() || line.front() == ';') continue;
-            if (line.front() == '[') {
-                std::string_view inner = line.substr(1);
-                inner = inner.substr(0, inner.find(']'));
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            const TLineSpan line = LineAt(bytes, pos);
+            pos = line.End;
+            const TSettingLine m = MeaningOf(bytes, line);
+            if (m.Kind == TSettingLine::Section) {
                 // A repeated section is not read: the first one holds its keys.
-                const auto [it, added] = FSections.try_emplace(Folded(Trimmed(inner)));
+                const auto [it, added] = FSections.try_emplace(Folded(m.Name));
                 current = added ? &it->second : nullptr;
-                continue;
+            } else if (m.Kind == TSettingLine::Key && current &&
+                       current->Index.try_emplace(Folded(m.Name), current->Keys.size()).second) {
+                current->Keys.emplace_back(std::string(m.Name), std::string(m.Value));
             }
-            const std::size_t eq = line.find('=');
-            if (!current || eq == std::string_view::npos) continue;
-            const std::string_view name = Trimmed(line.substr(0, eq));
-            std::string_view value = Trimmed(line.substr(eq + 1));
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-                value = value.substr(1, value.size() - 2);
-            if (current->Index.try_emplace(Folded(name), current->Keys.size()).second)
-                current->Keys.emplace_back(std::string(name), std::string(value));
         }
     }
 
@@ -213,27 +264,88 @@ int ReadIntegerSetting(const AnsiString& section, const AnsiString& key, int def
     return TSettingsSnapshot().Integer(section, key, def);
 }
 
-void WriteSettings(const AnsiString& section, const TSettingValues& values) {
-    // Each write is an atomic save of the whole file; the first failure ends
-    // the sequence, so the caller hears of it once and the file stays whole.
-    AnsiString fileName = ParametersFileName();
-    std::optional<std::string> seed;
-    if (fileName == BesideFileName() && !DirectoryWritable(ProgramFolder())) {
-        // The program's folder cannot take the change: the user's copy starts
-        // as the file beside the program, so no setting read from it is lost.
-        seed = ReadSettingsBytes(fileName);
-        fileName = UserFileName();
-    } else {
-        // Refuses a file too large before the write reads it whole.
-        ReadSettingsBytes(fileName);
+namespace {
+
+// Refuses what could not be read back as written, or would break other lines.
+void CheckStorable(const AnsiString& fileName, std::string_view section, std::string_view key, std::string_view value) {
+    const auto breaks = [](std::string_view text) {
+        return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    };
+    const bool bad = section.empty() || key.empty() || breaks(section) || breaks(key) || breaks(value) ||
+                     section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+                     key.front() == ';' || key.front() == '[';
+    if (bad)
+        throw EIniFileException("Cannot store [" + AnsiString(section) + "] " + AnsiString(key) + " in file \"" +
+                                fileName + "\": the name or value holds a line break or a reserved character");
+}
+
+// The file's bytes with the keys set in their section: a key is replaced in
+// place (keeping its spelling and line end), a new key goes after the last
+// key of the first section of that name, a new section at the end. Every
+// other line stays byte for byte; written lines end in CR LF.
+std::string WithSettings(std::string out, std::string_view section, const TSettingValues& values) {
+    constexpr std::string_view CrLf = "\r\n";
+    // The last line gets its line end before a line goes after it.
+    const auto endLastLine = [&] {
+        if (!out.empty() && out.back() != '\n') out += CrLf;
+    };
+    for (const auto& [keyText, value] : values) {
+        const std::string_view key = Trimmed(keyText.view());
+        bool inSection = false, replaced = false;
+        std::size_t after = 0;   // where a new key goes: behind the section's last key
+        for (std::size_t pos = 0; pos < out.size() && !replaced;) {
+            const TLineSpan line = LineAt(out, pos);
+            pos = line.End;
+            const TSettingLine m = MeaningOf(out, line);
+            if (!inSection) {
+                inSection = m.Kind == TSettingLine::Section && SameFolded(m.Name, section);
+                after = line.End;
+            } else if (m.Kind == TSettingLine::Section) {
+                break;
+            } else if (m.Kind == TSettingLine::Key) {
+                after = line.End;
+                if (SameFolded(m.Name, key)) {
+                    // In place, keeping the key's spelling and the line's end.
+                    const std::string text = std::string(m.Name) + "=" + value.str();
+                    out.replace(line.Start, line.TextEnd - line.Start, text);
+                    replaced = true;
+                }
+            }
+        }
+        if (replaced) continue;
+        const std::string text = std::string(key) + "=" + value.str() + std::string(CrLf);
+        if (!inSection) {
+            endLastLine();
+            out += "[" + std::string(section) + "]" + std::string(CrLf) + text;
+        } else if (after == out.size()) {
+            endLastLine();
+            out += text;
+        } else {
+            out.insert(after, text);
+        }
     }
+    return out;
+}
+
+}  // namespace
+
+void WriteSettings(const AnsiString& section, const TSettingValues& values) {
+    // One read and one atomic save for all the keys: a failure raises once
+    // and the file stays whole.
+    AnsiString fileName = ParametersFileName();
+    const std::string_view sectionName = Trimmed(section.view());
+    for (const auto& [key, text] : values) CheckStorable(fileName, sectionName, Trimmed(key.view()), text.view());
+    const std::optional<std::string> bytes = ReadSettingsBytes(fileName);
+    // The program's folder cannot take the change: the user's copy starts as
+    // the file beside the program, so no setting read from it is lost.
+    const bool toUserCopy = fileName == BesideFileName() && !DirectoryWritable(ProgramFolder());
+    if (toUserCopy) fileName = UserFileName();
+    const std::string after = WithSettings(bytes.value_or(std::string()), sectionName, values);
+    if (bytes && after == *bytes && !toUserCopy) return;
     // The user's folder may not be there yet; a folder that cannot be made
     // shows as the failed save below.
     ForceDirectories(ExtractFileDir(fileName));
-    if (seed) SaveFileAtomically(fileName, *seed);
-    TIniFile ini(fileName);
-    for (const auto& [key, text] : values)
-        ini.WriteString(section, key, text);
+    SaveFileAtomically(fileName, after);
 }
 
 AnsiString DecimalSettingText(double value) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -319,6 +320,40 @@ TEST_F(SettingsTest, ReadersFollowTheSettingsFileRules) {
     EXPECT_EQ(ReadConnectionSettings().BaudPort, 115200);
     EXPECT_EQ(ReadIntegerSetting("General", "Hex", 0), 31);
     EXPECT_EQ(ReadSettingKeys("ListTECBASE"), (std::vector<AnsiString>{"Two", "one"}));
+}
+
+// Writes change only their own lines, as every writer of settings files does.
+TEST_F(SettingsTest, WritesFollowTheSettingsFileRules) {
+    const char* const files[] = {
+        "",
+        "[General]",
+        "[General]\nComPort=1",
+        "\xEF\xBB\xBF[general]\r\n comport = 1 \r\n;c\r\nX=1\r\n\r\n[Other]\r\nA=1\r\n",
+        "[General]\r\nA=1\r\n[General]\r\nComPort=9\r\nBaudPort=1\r\n",
+        "k=v\r\n[Other]\r\n",
+        "[General]\r\n\r\n; only a comment\r\n[Next]\r\n",
+        "[General]\r\nComPort=1\r\nstray line\r\n\r\n[Next]\r\nBaudPort=5\r\n",
+        "[General]\nBaudPort=9600\nComPort=7\n",
+    };
+    const TSettingValues values = {{"ComPort", "7"}, {"BaudPort", "9600"}};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const fs::path reference = FDir / "reference.ini";
+        fs::remove(reference);
+        if (*file) std::ofstream(reference, std::ios::binary) << file;
+        TIniFile ini(AnsiString(reference.string()));
+        for (const auto& [key, text] : values) ini.WriteString("General", key, text);
+        if (*file) WriteIni(file);
+        else fs::remove(FDir / "Parameters.ini");
+        WriteSettings("General", values);
+        EXPECT_EQ(ReadIni(), FileBytes(reference));
+    }
+    // What could not be read back as written is refused, and nothing written.
+    WriteIni("[General]\r\n");
+    for (const auto& [section, key, value] : {std::tuple{"General", "A", "1\r\nInjected=1"}, std::tuple{"General", "A=B", "1"},
+                                              std::tuple{"Gen]eral", "A", "1"}, std::tuple{"General", " ", "1"}})
+        EXPECT_THROW(WriteSettings(section, {{"ComPort", "1"}, {key, value}}), EIniFileException) << key;
+    EXPECT_EQ(ReadIni(), "[General]\r\n");
 }
 
 // A file far larger than any settings file is refused at once, read or
