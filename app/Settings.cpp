@@ -342,6 +342,10 @@ void WriteSettings(const AnsiString& section, const TSettingValues& values) {
     if (toUserCopy) fileName = UserFileName();
     const std::string after = WithSettings(bytes.value_or(std::string()), sectionName, values);
     if (bytes && after == *bytes && !toUserCopy) return;
+    // A file the next reading would refuse is not written.
+    if (after.size() > MaxParametersFileSize)
+        throw EInOutError("The settings file \"" + fileName + "\" would grow larger than " +
+                          IntToStr(static_cast<int>(MaxParametersFileSize / 1024)) + " KB: the change is not written.");
     // The user's folder may not be there yet; a folder that cannot be made
     // shows as the failed save below.
     ForceDirectories(ExtractFileDir(fileName));

@@ -356,6 +356,34 @@ TEST_F(SettingsTest, WritesFollowTheSettingsFileRules) {
     EXPECT_EQ(ReadIni(), "[General]\r\n");
 }
 
+// A file at the bound, blank lines but for a few keys, is read once per use
+// and written in one pass: start and close take milliseconds (read key by
+// key, each reading the whole file again, they took seconds each).
+TEST_F(SettingsTest, AFileAtTheBoundIsReadOncePerUse) {
+    std::string big = "[Constant]\r\nGam=0.5\r\n[QdTWire0]\r\nd=0.1\r\n";
+    big.resize(MaxParametersFileSize - 200, '\n');   // room for the keys written
+    big += "[General]\r\n";
+    WriteIni(big);
+    const auto start = std::chrono::steady_clock::now();
+    TPhysicalConstants c;
+    LoadConstants(c);
+    EXPECT_EQ(c.Gam, 0.5);
+    EXPECT_EQ(ReadWireSettings(0).d, 0.1);
+    c.Cp = 1001;
+    SaveConstants(c);
+    WriteConnectionSettings({2, 9600});
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 2);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(ReadIni().rfind("[Constant]\r\nGam=0.5\r\nSb=5.67E-8\r\nCp=1001\r\n", 0), 0u);
+
+    // A write that would take the file past the bound is refused: the file
+    // would no longer be read.
+    const std::string before = ReadIni();
+    EXPECT_THROW(WriteSettings("General", {{"Long", std::string(300, 'x')}}), EInOutError);
+    EXPECT_EQ(ReadIni(), before);
+}
+
 // A file far larger than any settings file is refused at once, read or
 // written, with a message that says so; it stays as it was.
 TEST_F(SettingsTest, AnOversizedSettingsFileIsRefused) {
