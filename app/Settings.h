@@ -6,6 +6,7 @@
 // every writer saves the file whole and atomically.
 #pragma once
 
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/System.h"
 
 #include <utility>
@@ -48,7 +49,7 @@ AnsiString ParametersFileName();
 
 // A settings file is a few kilobytes; a larger one than this is refused
 // (read or written) with a message instead of being read into memory.
-constexpr unsigned long long MaxParametersFileSize = 1024 * 1024;
+constexpr unsigned long long MaxParametersFileSize = MaxIniFileSize;
 
 // Reads a decimal number written with "." or ","; anything else raises
 // EConvertError.
