@@ -7,7 +7,6 @@
 #include "controls/KwLabel.h"
 #include "controls/KwPanel.h"
 #include "platform/rtl/Files.h"
-#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
 
@@ -34,8 +33,21 @@ double DiameterFromCrossSection(double crossSection) {
     return std::sqrt(4.0 * crossSection / std::numbers::pi);
 }
 
+namespace {
+
+// A line break or other control character in a cooler's name would break
+// the lines the name is written into (the result files' head).
+bool HasControlCharacter(const AnsiString& text) {
+    for (const char c : text.view())
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+}  // namespace
+
 AnsiString CoolerIdError(const AnsiString& id) {
     if (id.IsEmpty()) return "The TE cooler ID is empty.";
+    if (HasControlCharacter(id)) return "The TE cooler ID must not contain control characters.";
     if (id.Length() > TecMaxNameLength) return "The TE cooler ID is longer than 79 characters.";
     if (id.Pos("\\") > 0 || id.Pos("/") > 0 || id.Pos("..") > 0)
         return "The TE cooler ID must not contain \"\\\", \"/\" or \"..\".";
@@ -43,12 +55,7 @@ AnsiString CoolerIdError(const AnsiString& id) {
 }
 
 std::vector<AnsiString> CoolerBaseNames() {
-    TIniFile ini(ParametersFileName());
-    TStringList keys;
-    ini.ReadSection(BaseSection, &keys);
-    std::vector<AnsiString> names;
-    for (int i = 0; i < keys.Count(); ++i) names.push_back(keys.Strings(i));
-    return names;
+    return ReadSettingKeys(BaseSection);
 }
 
 AnsiString CoolerBaseFolder(const AnsiString& baseName) {
@@ -59,15 +66,24 @@ bool ReadOnlyCoolerBase(const AnsiString& baseName) {
     return baseName == ReadOnlyBaseName;
 }
 
-std::vector<AnsiString> ListCoolerNames(const AnsiString& folder) {
+std::vector<AnsiString> ListCoolerNames(const AnsiString& folder, AnsiString* problem) {
     std::vector<AnsiString> names;
     TSearchRec rec;
-    if (FindFirst(folder + "*.TEC", faAnyFile, rec) == 0) {
-        do {
-            const int dot = rec.Name.Pos(".");
-            names.push_back(dot > 0 ? rec.Name.SubString(1, dot - 1) : rec.Name);
-        } while (FindNext(rec) == 0);
+    const int found = FindFirst(folder + "*.TEC", faAnyFile, rec);
+    if (found == 0) {
+        // The whole name but its extension: "TB-127-1.4.TEC" is the cooler
+        // TB-127-1.4, which loads by that name.
+        do names.push_back(rec.Name.SubString(1, rec.Name.Length() - 4));
+        while (FindNext(rec) == 0);
         FindClose(rec);
+    } else if (found == 3 && problem) {
+        // A missing folder is an empty base; one that is there but cannot be
+        // searched, or a file in its place, is told.
+        const AnsiString shown = "\"" + folder + "\"";
+        if (DirectoryExists(folder))
+            *problem = "The base folder " + shown + " cannot be read.";
+        else if (FileExists(ExcludeTrailingPathDelimiter(folder)))
+            *problem = "The base folder " + shown + " is a file, not a folder.";
     }
     std::sort(names.begin(), names.end(), [](const AnsiString& a, const AnsiString& b) {
         return CompareText(a, b) < 0;
@@ -78,7 +94,7 @@ std::vector<AnsiString> ListCoolerNames(const AnsiString& folder) {
 bool LoadCoolerRecord(const AnsiString& folder, const AnsiString& id, TEC_kw4170& record, AnsiString& message) {
     const AnsiString file = folder + id + ".tec";
     TEC_kw4170 read;
-    const int version = ReadTecFileVersion(file);
+    const int version = ReadTecFileVersion(file, &message);
     int result = -1;
     if (version == 0) {
         TecFileImage image{};
@@ -86,11 +102,14 @@ bool LoadCoolerRecord(const AnsiString& folder, const AnsiString& id, TEC_kw4170
         if (result == 0) result = TecRecordFromFileImage(read, image, &message);
     } else if (version == 5) {
         result = ReadTecFile(file, read, &message);
-    } else {
-        message = version < 0 ? AnsiString("The file cannot be opened.")
-                              : "The file has the unknown version " + IntToStr(version) + ".";
+    } else if (version > 0) {
+        message = "The file has the unknown version " + IntToStr(version) + ".";
     }
     if (result != 0) return false;
+    if (HasControlCharacter(read.Name)) {
+        message = "The cooler's name in the file holds control characters.";
+        return false;
+    }
     record = read;
     return true;
 }
@@ -191,7 +210,17 @@ std::vector<TKwNumericEdit*> TTypeForm::NumericEdits() const {
 }
 
 void TTypeForm::FormCreate(TObject*) {
-    for (const AnsiString& name : CoolerBaseNames()) KwComboBoxList->Items()->Add(name);
+    std::vector<AnsiString> bases;
+    try {
+        bases = CoolerBaseNames();
+    } catch (Exception& e) {
+        // Settings that cannot be read leave the base list empty, as a missing
+        // section does: the window still shows the current base.
+        Application->ShowException(&e);
+    }
+    KwComboBoxList->Items()->BeginUpdate();
+    for (const AnsiString& name : bases) KwComboBoxList->Items()->Add(name);
+    KwComboBoxList->Items()->EndUpdate();
     if (KwComboBoxList->Items()->Count() > 0) KwComboBoxList->SetItemIndex(0);
     *FCooler = std::make_unique<TEC_kw4170>();
     ListTecFiles();
@@ -201,7 +230,12 @@ void TTypeForm::FormCreate(TObject*) {
 
 void TTypeForm::ListTecFiles() {
     IDList->Clear();
-    for (const AnsiString& name : ListCoolerNames(GlobalSettings.TecBaseFolder)) IDList->Items()->Add(name);
+    AnsiString problem;
+    const std::vector<AnsiString> names = ListCoolerNames(GlobalSettings.TecBaseFolder, &problem);
+    IDList->Items()->BeginUpdate();
+    for (const AnsiString& name : names) IDList->Items()->Add(name);
+    IDList->Items()->EndUpdate();
+    if (!problem.IsEmpty()) Application->MessageBox(problem + " No TE cooler is listed.", "Error.", MB_OK | MB_ICONERROR);
 }
 
 void TTypeForm::ShowRecord() {

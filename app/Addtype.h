@@ -16,7 +16,8 @@ double CrossSectionFromDiameter(double diameter);
 double DiameterFromCrossSection(double crossSection);
 
 // Why a cooler ID cannot name its file ("" when it can): it must not be empty,
-// hold a folder separator or "..", or be longer than a cooler file's name.
+// hold a control character, a folder separator or "..", or be longer than a
+// cooler file's name.
 AnsiString CoolerIdError(const AnsiString& id);
 
 // The base names of [ListTECBASE] in file order, and a base's folder.
@@ -25,12 +26,14 @@ AnsiString CoolerBaseFolder(const AnsiString& baseName);
 // True for the read-only base: the one whose key is exactly ReadOnlyBaseName.
 bool ReadOnlyCoolerBase(const AnsiString& baseName);
 
-// The coolers of a folder: the part of each *.TEC file's name before its
-// first ".", sorted.
-std::vector<AnsiString> ListCoolerNames(const AnsiString& folder);
+// The coolers of a folder: each *.TEC file's name without its extension,
+// sorted. `problem` (when given) says why a folder that is there, or a file
+// in its place, could not be listed.
+std::vector<AnsiString> ListCoolerNames(const AnsiString& folder, AnsiString* problem = nullptr);
 
-// Reads the cooler `id` of the folder (either file format). On failure the
-// record is left as it was and `message` says why.
+// Reads the cooler `id` of the folder (either file format); a name with
+// control characters is refused. On failure the record is left as it was and
+// `message` says why.
 bool LoadCoolerRecord(const AnsiString& folder, const AnsiString& id, TEC_kw4170& record, AnsiString& message);
 
 // The file a cooler is saved to.

@@ -1,10 +1,12 @@
 // Settings: Parameters.ini (beside the program or the user's) and the process-wide
 // settings of the tester application (the physical constants of the
 // corrections, the fixed ambient temperature, the current cooler base folder).
-// Nothing else is held in memory: every reader opens the file, reads the keys
-// it needs and closes it; every writer saves the file whole and atomically.
+// Nothing else is held in memory: every use opens the file, reads it once
+// (at most MaxParametersFileSize bytes) for the keys it needs and closes it;
+// every writer saves the file whole and atomically.
 #pragma once
 
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/System.h"
 
 #include <utility>
@@ -20,6 +22,10 @@ struct TPhysicalConstants {
     double Ae = 0.04;      // aluminium foil emissivity
     double F2 = 0.062;
     double Fe = 0.00264;
+    // The keys whose text in the file was no number (a bit per key in the
+    // order Sb..Fe): they hold their defaults, and SaveConstants leaves the
+    // user's text in the file until the value is changed.
+    unsigned Unread = 0;
 };
 
 // Ambient temperature of the heat-load test's wire losses, deg C; fixed.
@@ -33,11 +39,17 @@ struct TGlobalSettings {
 // The one instance for the whole run (main thread only).
 extern TGlobalSettings GlobalSettings;
 
-// The settings file "Parameters.ini": beside the program when its folder is
-// writable and already holds one (a portable copy), else in the user's
-// configuration folder ($XDG_CONFIG_HOME/kw4170, ~/.config/kw4170), which a
-// first write creates.
+// The settings file "Parameters.ini" in use: the one beside the program, but
+// where a file is kept in the user's configuration folder
+// ($XDG_CONFIG_HOME/kw4170, ~/.config/kw4170) and the program's folder cannot
+// be written or holds none. Writes go beside the program when its folder may
+// be written, else to the user's folder, which the first write makes,
+// starting from a copy of the file beside the program.
 AnsiString ParametersFileName();
+
+// A settings file is a few kilobytes; a larger one than this is refused
+// (read or written) with a message instead of being read into memory.
+constexpr unsigned long long MaxParametersFileSize = MaxIniFileSize;
 
 // Reads a decimal number written with "." or ","; anything else raises
 // EConvertError.
@@ -45,22 +57,27 @@ double StrToFloatAnySep(const AnsiString& text);
 
 // Readers of one key. A missing file, section or key and an empty value give
 // the default. A decimal value that is no number raises EConvertError naming
-// the section and key; an integer that is no number gives the default.
+// the section and key; an integer that is no number gives the default. A file
+// that cannot be read or is too large raises EInOutError naming it.
 double ReadDecimalSetting(const AnsiString& section, const AnsiString& key, double def);
 int ReadIntegerSetting(const AnsiString& section, const AnsiString& key, int def);
 AnsiString ReadTextSetting(const AnsiString& section, const AnsiString& key, const AnsiString& def);
+// The key names of a section in file order, each once.
+std::vector<AnsiString> ReadSettingKeys(const AnsiString& section);
 
-// Writes the given key = text pairs of one section in one atomic save, leaving
-// every other line of the file as it was. A failure raises EInOutError once,
+// Writes the given key = text pairs of one section, leaving every other line
+// of the file as it was. A failure (a file too large among them) raises once,
 // and the file on disk stays whole.
 using TSettingValues = std::vector<std::pair<AnsiString, AnsiString>>;
 void WriteSettings(const AnsiString& section, const TSettingValues& values);
 // Decimal values as the class library writes floats ("." separator).
 AnsiString DecimalSettingText(double value);
 
-// [Constant]: read in the order Sb, Gam, Cp, A1, A2, Ae, F2, Fe; a malformed
-// value raises and leaves the constants read before it in place.
+// [Constant]: every key is read, in the order Sb, Gam, Cp, A1, A2, Ae, F2, Fe.
+// A malformed value gives its default and is marked unread; after all keys,
+// one EConvertError names every malformed key.
 void LoadConstants(TPhysicalConstants& constants);
+// Writes the eight but those still unread and at their defaults.
 void SaveConstants(const TPhysicalConstants& constants);
 
 // [General]: the serial port the worker opens.

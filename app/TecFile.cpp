@@ -2,12 +2,14 @@
 // (int32 two's complement, IEEE doubles), names bytes of code page 1251.
 #include "app/TecFile.h"
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -68,6 +70,29 @@ int NameLength(const unsigned char* data, std::size_t available) {
     const std::size_t limit = std::min<std::size_t>(available, NameBufferSize);
     const void* nul = std::memchr(data, 0, limit);
     return nul ? static_cast<int>(static_cast<const unsigned char*>(nul) - data) : -1;
+}
+
+// The longest version-5 file: the magic, the version, a name of 79
+// characters with its NUL, and the fixed fields.
+constexpr std::size_t MaxVersion5FileSize = 4 + NameBufferSize + FixedFieldsSize;
+
+// The first bytes of a file, at most `count` of them; nullopt when the file
+// cannot be opened. A record needs a few hundred bytes: a file is never read
+// whole, whatever its size.
+std::optional<std::string> ReadHead(const AnsiString& fileName, std::size_t count) {
+    if (fileName.IsEmpty()) return std::nullopt;
+    try {
+        TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+        std::string bytes(count, '\0');
+        bytes.resize(static_cast<std::size_t>(file.Read(bytes.data(), static_cast<int>(count))));
+        return bytes;
+    } catch (const EStreamError&) {
+        return std::nullopt;
+    }
+}
+
+AnsiString CannotOpen(const AnsiString& fileName) {
+    return "The TE cooler file " + Quoted(fileName) + " cannot be opened.";
 }
 
 // Values of a new record for the fields version 5 does not carry.
@@ -150,21 +175,24 @@ std::string TecFileBytes(const TEC_kw4170& record) {
     return out;
 }
 
-int ReadTecFileVersion(const AnsiString& fileName) {
-    if (fileName.IsEmpty())
-        return -1;
-    const auto bytes = ReadFileBytes(fileName);
+int ReadTecFileVersion(const AnsiString& fileName, AnsiString* message) {
+    const auto bytes = ReadHead(fileName, 4);
     if (!bytes)
-        return -1;
-    return TecVersionFromBytes(*bytes);
+        return Fail(message, CannotOpen(fileName));
+    const int version = TecVersionFromBytes(*bytes);
+    if (version < 0)
+        return Fail(message, "The TE cooler file " + Quoted(fileName) + " ends after its first three bytes.");
+    return version;
 }
 
 int ReadTecFileRaw(const AnsiString& fileName, TecFileImage& image, AnsiString* message) {
-    const auto bytes = fileName.IsEmpty() ? std::nullopt : ReadFileBytes(fileName);
+    const auto bytes = ReadHead(fileName, TecImageSize + 1);
     if (!bytes)
-        return Fail(message, "The TE cooler file " + Quoted(fileName) + " cannot be opened.");
+        return Fail(message, CannotOpen(fileName));
     if (bytes->size() < TecImageSize)
         return Fail(message, "The TE cooler file " + Quoted(fileName) + " is shorter than 880 bytes.");
+    if (bytes->size() > TecImageSize)
+        return Fail(message, "The TE cooler file " + Quoted(fileName) + " is longer than 880 bytes: it holds no cooler.");
     std::memcpy(image.data(), bytes->data(), TecImageSize);
     return 0;
 }
@@ -209,9 +237,12 @@ int TecRecordFromFileImage(TEC_kw4170& record, const TecFileImage& image, AnsiSt
 }
 
 int ReadTecFile(const AnsiString& fileName, TEC_kw4170& record, AnsiString* message) {
-    const auto bytes = fileName.IsEmpty() ? std::nullopt : ReadFileBytes(fileName);
+    const auto bytes = ReadHead(fileName, MaxVersion5FileSize + 1);
     if (!bytes)
-        return Fail(message, "The TE cooler file " + Quoted(fileName) + " cannot be opened.");
+        return Fail(message, CannotOpen(fileName));
+    if (bytes->size() > MaxVersion5FileSize)
+        return Fail(message, "The TE cooler file " + Quoted(fileName) + " is longer than " +
+                                 IntToStr(static_cast<int>(MaxVersion5FileSize)) + " bytes: it holds no cooler.");
     AnsiString why;
     if (TecRecordFromBytes(record, *bytes, &why) != 0)
         return Fail(message, why + " (" + fileName + ")");

@@ -48,10 +48,11 @@ using TecFileImage = std::array<std::uint8_t, TecImageSize>;
 
 // 5 (or another version byte) for a file starting with "TEC"; 0 for a file
 // without that magic (an old image); -1 when the file cannot be opened or ends
-// right after the magic.
-int ReadTecFileVersion(const AnsiString& fileName);
+// right after the magic. Reads four bytes at most.
+int ReadTecFileVersion(const AnsiString& fileName, AnsiString* message = nullptr);
 
-// Reads the 880 bytes of an old-format file into `image`; a shorter file fails.
+// Reads the 880 bytes of an old-format file into `image`; a shorter or a
+// longer file fails.
 int ReadTecFileRaw(const AnsiString& fileName, TecFileImage& image, AnsiString* message = nullptr);
 
 // Fills the fields an old image carries (the wire resistivity is 1 over the
@@ -60,15 +61,16 @@ int ReadTecFileRaw(const AnsiString& fileName, TecFileImage& image, AnsiString* 
 int TecRecordFromFileImage(TEC_kw4170& record, const TecFileImage& image, AnsiString* message = nullptr);
 
 // Reads a version-5 file. The fields that format does not carry get the values
-// of a new record, so nothing read from an earlier file lingers.
+// of a new record, so nothing read from an earlier file lingers. A file longer
+// than the longest record (a name of 79 characters) fails unread.
 int ReadTecFile(const AnsiString& fileName, TEC_kw4170& record, AnsiString* message = nullptr);
 
 // Writes the record as a version-5 file, atomically: a failed write leaves any
 // earlier file whole. Fails on a name that no reader could read back.
 int WriteTecFile(const AnsiString& fileName, const TEC_kw4170& record, AnsiString* message = nullptr);
 
-// The same on bytes held in memory; the file operations read the whole file
-// and go through these. TecFileBytes encodes without checking the name.
+// The same on bytes held in memory; the file operations read what the record
+// needs and go through these. TecFileBytes encodes without checking the name.
 int TecVersionFromBytes(std::string_view bytes);
 int TecRecordFromBytes(TEC_kw4170& record, std::string_view bytes, AnsiString* message = nullptr);
 std::string TecFileBytes(const TEC_kw4170& record);

@@ -255,7 +255,7 @@ bool RenameFile(const AnsiString& oldName, const AnsiString& newName) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::optional<std::string> ReadFileBytes(const AnsiString& fileName, int* errorCode) {
+std::optional<std::string> ReadFileBytes(const AnsiString& fileName, int* errorCode, std::size_t maxBytes) {
     auto fail = [&](int error) -> std::optional<std::string> {
         if (errorCode) *errorCode = error;
         return std::nullopt;
@@ -276,6 +276,10 @@ std::optional<std::string> ReadFileBytes(const AnsiString& fileName, int* errorC
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > maxBytes) {
+            ::close(fd);
+            return fail(EFBIG);
+        }
     }
     ::close(fd);
     if (errorCode) *errorCode = 0;

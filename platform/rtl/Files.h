@@ -54,8 +54,11 @@ bool DeleteFile(const AnsiString& fileName);
 bool RenameFile(const AnsiString& oldName, const AnsiString& newName);
 
 // The whole content of a file. Empty when the file is missing or cannot be
-// read; errorCode (when given) gets the OS error, 0 on success.
-std::optional<std::string> ReadFileBytes(const AnsiString& fileName, int* errorCode = nullptr);
+// read; errorCode (when given) gets the OS error, 0 on success. A file longer
+// than maxBytes is not read either (EFBIG), and no more than maxBytes + 1 of
+// it is ever held.
+std::optional<std::string> ReadFileBytes(const AnsiString& fileName, int* errorCode = nullptr,
+                                         std::size_t maxBytes = std::string::npos);
 
 // ---------------------------------------------------------------------------
 // Searching a folder. FindFirst("folder\*.TEC", attr, rec) lists the regular

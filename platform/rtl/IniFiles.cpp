@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -36,11 +38,17 @@ bool SameAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
-// One line of the file: its text and the line end it came with ("" for a last
-// line without one).
-struct TIniLine {
-    std::string Text;
-    std::string Eol;
+std::string Folded(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = FoldAscii(c);
+    return out;
+}
+
+// A section: where its header line starts and where its body ends (at the
+// next header or the end of the file).
+struct TBody {
+    std::size_t Header;
+    std::size_t End;
 };
 
 enum class TLineKind { Other, Section, Key };
@@ -75,100 +83,249 @@ TLineMeaning Interpret(std::string_view text) {
     return m;
 }
 
-// The file as lines. A missing file is an empty document.
+// One line of the file's bytes: its text runs from Start to TextEnd (a CR
+// before the LF is no part of it), and the next line starts at End.
+struct TLineSpan {
+    std::size_t Start, TextEnd, End;
+};
+
+// The file as its bytes, read and edited line by line in place, so that
+// every byte not edited stays as it was. A line is named by the offset it
+// starts at. A missing file is an empty document.
 class TIniDocument {
 public:
-    // Reading: a file that cannot be read reads as empty (defaults apply).
-    static TIniDocument ForReading(const AnsiString& fileName) {
+    // Reading: a file that cannot be read, or is too large, reads as empty
+    // (defaults apply). Unreadable tells that it was there all the same.
+    static TIniDocument Read(const AnsiString& fileName) {
+        int error = 0;
         TIniDocument doc;
-        if (auto bytes = ReadFileBytes(fileName)) doc.Parse(*bytes);
+        if (auto bytes = ReadFileBytes(fileName, &error, MaxIniFileSize))
+            doc.Data = std::move(*bytes);
+        else if (error != ENOENT && error != ENOTDIR)
+            doc.Unreadable = error;
         return doc;
     }
 
     // Editing: a file that exists but cannot be read must not be replaced by
-    // one holding only the new line.
+    // one holding only the new lines.
     static TIniDocument ForWriting(const AnsiString& fileName) {
-        int error = 0;
-        TIniDocument doc;
-        if (auto bytes = ReadFileBytes(fileName, &error))
-            doc.Parse(*bytes);
-        else if (error != ENOENT && error != ENOTDIR)
-            throw EIniFileException(AnsiString("Cannot read file \"") + fileName + "\" to update it (error " +
-                                    IntToStr(error) + ")");
+        TIniDocument doc = Read(fileName);
+        doc.CheckWritable(fileName);
         return doc;
     }
 
-    std::vector<TIniLine> Lines;
-
-    std::string Bytes() const {
-        std::string out;
-        for (const TIniLine& line : Lines) out += line.Text + line.Eol;
-        return out;
+    void CheckWritable(const AnsiString& fileName) const {
+        if (Unreadable == EFBIG)
+            throw EIniFileException(AnsiString("The file \"") + fileName + "\" is larger than " +
+                                    IntToStr(static_cast<int>(MaxIniFileSize / 1024)) +
+                                    " KB, which no settings file is; it is not written over");
+        if (Unreadable)
+            throw EIniFileException(AnsiString("Cannot read file \"") + fileName + "\" to update it (error " +
+                                    IntToStr(Unreadable) + ")");
     }
 
-    TLineMeaning Meaning(std::size_t index) const {
-        std::string_view text = Lines[index].Text;
-        if (index == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::string Data;
+    int Unreadable = 0;  // the error that kept an existing file from being read
+
+    const std::string& Bytes() const { return Data; }
+    std::size_t Size() const { return Data.size(); }
+
+    TLineSpan LineAt(std::size_t start) const {
+        const std::size_t nl = Data.find('\n', start);
+        if (nl == std::string::npos) return {start, Data.size(), Data.size()};
+        return {start, nl > start && Data[nl - 1] == '\r' ? nl - 1 : nl, nl + 1};
+    }
+
+    // A UTF-8 mark at the start of the file is no part of the first line.
+    TLineMeaning Meaning(const TLineSpan& line) const {
+        std::string_view text = std::string_view(Data).substr(line.Start, line.TextEnd - line.Start);
+        if (line.Start == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
         return Interpret(text);
     }
+    TLineMeaning Meaning(std::size_t start) const { return Meaning(LineAt(start)); }
 
-    // The first section of that name: the index of its header and the end of
-    // its body (the next header or the end of the file).
-    std::optional<std::pair<std::size_t, std::size_t>> FindSection(std::string_view name) const {
-        for (std::size_t i = 0; i < Lines.size(); ++i) {
-            const TLineMeaning m = Meaning(i);
-            if (m.Kind == TLineKind::Section && SameAscii(m.Name, name)) return std::make_pair(i, BodyEnd(i));
+    // Calls visit(span, meaning) for each line from start to end.
+    template <class Visit>
+    void ForEachLine(std::size_t start, std::size_t end, Visit visit) const {
+        for (std::size_t pos = start; pos < end;) {
+            const TLineSpan line = LineAt(pos);
+            pos = line.End;
+            visit(line, Meaning(line));
+        }
+    }
+
+    // The first section of that name.
+    std::optional<TBody> FindSection(std::string_view name) const {
+        for (std::size_t pos = 0; pos < Data.size();) {
+            const TLineSpan line = LineAt(pos);
+            pos = line.End;
+            const TLineMeaning m = Meaning(line);
+            if (m.Kind == TLineKind::Section && SameAscii(m.Name, name)) return TBody {line.Start, BodyEnd(line.End)};
         }
         return std::nullopt;
     }
 
-    std::size_t BodyEnd(std::size_t header) const {
-        std::size_t end = header + 1;
-        while (end < Lines.size() && Meaning(end).Kind != TLineKind::Section) ++end;
-        return end;
+    // Where the body starting at from ends: at the next header or the end.
+    std::size_t BodyEnd(std::size_t from) const {
+        for (std::size_t pos = from; pos < Data.size();) {
+            const TLineSpan line = LineAt(pos);
+            if (Meaning(line).Kind == TLineKind::Section) return line.Start;
+            pos = line.End;
+        }
+        return Data.size();
+    }
+
+    std::optional<std::size_t> FindKey(const TBody& body, std::string_view key) const {
+        for (std::size_t pos = LineAt(body.Header).End; pos < body.End;) {
+            const TLineSpan line = LineAt(pos);
+            pos = line.End;
+            const TLineMeaning m = Meaning(line);
+            if (m.Kind == TLineKind::Key && SameAscii(m.Name, key)) return line.Start;
+        }
+        return std::nullopt;
     }
 
     std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const {
         const auto body = FindSection(section);
-        if (!body) return std::nullopt;
-        for (std::size_t i = body->first + 1; i < body->second; ++i) {
-            const TLineMeaning m = Meaning(i);
-            if (m.Kind == TLineKind::Key && SameAscii(m.Name, key)) return i;
+        return body ? FindKey(*body, key) : std::nullopt;
+    }
+
+    // Sets the key: in place, keeping the key's spelling and the line's end;
+    // else after the last key of the first section of that name; else in a
+    // new section at the end.
+    void Set(std::string_view section, std::string_view key, std::string_view value) {
+        const auto body = FindSection(section);
+        if (!body) {
+            Insert(Data.size(), "[" + std::string(section) + "]");
+            Insert(Data.size(), std::string(key) + "=" + std::string(value));
+            return;
         }
-        return std::nullopt;
-    }
-
-    void Insert(std::size_t at, std::string text) {
-        if (at > 0 && Lines[at - 1].Eol.empty()) Lines[at - 1].Eol = CrLf;
-        Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(at), TIniLine {std::move(text), std::string(CrLf)});
-    }
-
-private:
-    void Parse(const std::string& bytes) {
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            std::size_t nl = bytes.find('\n', start);
-            TIniLine line;
-            if (nl == std::string::npos) {
-                line.Text = bytes.substr(start);
-                start = bytes.size();
-            } else {
-                line.Text = bytes.substr(start, nl - start);
-                line.Eol = "\n";
-                if (!line.Text.empty() && line.Text.back() == '\r') {
-                    line.Text.pop_back();
-                    line.Eol = CrLf;
-                }
-                start = nl + 1;
+        std::size_t at = LineAt(body->Header).End;
+        for (std::size_t pos = at; pos < body->End;) {
+            const TLineSpan line = LineAt(pos);
+            pos = line.End;
+            const TLineMeaning m = Meaning(line);
+            if (m.Kind != TLineKind::Key) continue;
+            if (SameAscii(m.Name, key)) {
+                Data.replace(line.Start, line.TextEnd - line.Start, std::string(m.Name) + "=" + std::string(value));
+                return;
             }
-            Lines.push_back(std::move(line));
+            at = line.End;
         }
+        Insert(at, std::string(key) + "=" + std::string(value));
+    }
+
+    // Removes every section of that name with all its lines. True when any was.
+    bool EraseSections(std::string_view name) {
+        std::string kept;
+        bool inErased = false, changed = false;
+        ForEachLine(0, Data.size(), [&](const TLineSpan& line, const TLineMeaning& m) {
+            if (m.Kind == TLineKind::Section) inErased = SameAscii(m.Name, name);
+            if (inErased)
+                changed = true;
+            else
+                kept.append(Data, line.Start, line.End - line.Start);
+        });
+        if (changed) Data = std::move(kept);
+        return changed;
+    }
+
+    // Removes every line of the key in the first section of that name. True
+    // when any was.
+    bool DeleteKeys(std::string_view section, std::string_view key) {
+        const auto body = FindSection(section);
+        if (!body) return false;
+        std::string kept;
+        bool changed = false;
+        ForEachLine(LineAt(body->Header).End, body->End, [&](const TLineSpan& line, const TLineMeaning& m) {
+            if (m.Kind == TLineKind::Key && SameAscii(m.Name, key))
+                changed = true;
+            else
+                kept.append(Data, line.Start, line.End - line.Start);
+        });
+        if (changed) Data.replace(LineAt(body->Header).End, body->End - LineAt(body->Header).End, kept);
+        return changed;
+    }
+
+    // The key names of a section body, each once (the first spelling), in
+    // file order; with values, "key=value" lines.
+    std::vector<AnsiString> KeyList(const std::optional<TBody>& body, bool withValues) const {
+        std::vector<AnsiString> out;
+        if (!body) return out;
+        std::unordered_set<std::string> seen;
+        ForEachLine(LineAt(body->Header).End, body->End, [&](const TLineSpan&, const TLineMeaning& m) {
+            if (m.Kind != TLineKind::Key || !seen.insert(Folded(m.Name)).second) return;
+            out.push_back(withValues ? AnsiString(m.Name) + "=" + AnsiString(m.Value) : AnsiString(m.Name));
+        });
+        return out;
+    }
+
+    // The section names, each once, in file order.
+    std::vector<AnsiString> SectionList() const {
+        std::vector<AnsiString> out;
+        std::unordered_set<std::string> seen;
+        ForEachLine(0, Data.size(), [&](const TLineSpan&, const TLineMeaning& m) {
+            if (m.Kind == TLineKind::Section && seen.insert(Folded(m.Name)).second) out.emplace_back(m.Name);
+        });
+        return out;
+    }
+
+    // A new line at a line start (or the end); written lines end in CR LF,
+    // and a last line without an end gets one before a line goes after it.
+    void Insert(std::size_t at, const std::string& text) {
+        std::string line = text + std::string(CrLf);
+        if (at == Data.size() && !Data.empty() && Data.back() != '\n') line.insert(0, CrLf);
+        Data.insert(at, line);
     }
 };
 
+// Where the first section of each name and the first of each key in it lie,
+// so that a read from memory costs no pass over the file.
+class TIniIndex {
+public:
+    explicit TIniIndex(const TIniDocument& doc) {
+        TSection* current = nullptr;
+        doc.ForEachLine(0, doc.Size(), [&](const TLineSpan& line, const TLineMeaning& m) {
+            if (m.Kind == TLineKind::Section) {
+                if (current) current->Body.End = line.Start;
+                // A repeated section is not read: the first one holds its keys.
+                const auto [it, added] = FSections.try_emplace(Folded(m.Name));
+                current = added ? &it->second : nullptr;
+                if (current) current->Body = TBody {line.Start, doc.Size()};
+            } else if (m.Kind == TLineKind::Key && current) {
+                current->Keys.try_emplace(Folded(m.Name), line.Start);
+            }
+        });
+    }
+
+    std::optional<TBody> Section(std::string_view name) const {
+        const auto s = FSections.find(Folded(name));
+        return s == FSections.end() ? std::nullopt : std::optional<TBody>(s->second.Body);
+    }
+
+    std::optional<std::size_t> Key(std::string_view section, std::string_view key) const {
+        const auto s = FSections.find(Folded(section));
+        if (s == FSections.end()) return std::nullopt;
+        const auto k = s->second.Keys.find(Folded(key));
+        return k == s->second.Keys.end() ? std::nullopt : std::optional<std::size_t>(k->second);
+    }
+
+private:
+    struct TSection {
+        TBody Body {};
+        std::unordered_map<std::string, std::size_t> Keys;  // by folded name
+    };
+    std::unordered_map<std::string, TSection> FSections;  // by folded name
+};
+
 void Save(const AnsiString& fileName, const TIniDocument& doc) {
+    const std::string& bytes = doc.Bytes();
+    // A file the next reading would refuse is not written.
+    if (bytes.size() > MaxIniFileSize)
+        throw EIniFileException(AnsiString("The file \"") + fileName + "\" would grow larger than " +
+                                IntToStr(static_cast<int>(MaxIniFileSize / 1024)) + " KB: the change is not written");
     try {
-        SaveFileAtomically(fileName, doc.Bytes());
+        SaveFileAtomically(fileName, bytes);
     } catch (const EInOutError& e) {
         throw EIniFileException(e.Message);
     }
@@ -187,15 +344,6 @@ void CheckStorable(const AnsiString& fileName, const AnsiString& section, const 
     if (bad)
         throw EIniFileException(AnsiString("Cannot store [") + section + "] " + ident + " in file \"" + fileName +
                                 "\": the name or value holds a line break or a reserved character");
-}
-
-// Adds name unless the list holds it already (names ignore ASCII case); the
-// first spelling stays. True when it was added.
-bool AddNewName(std::vector<AnsiString>& names, std::string_view name) {
-    for (const AnsiString& n : names)
-        if (SameAscii(n.view(), name)) return false;
-    names.emplace_back(name);
-    return true;
 }
 
 void FillList(TStrings* strings, const std::vector<AnsiString>& items) {
@@ -318,7 +466,7 @@ void TCustomIniFile::WriteBinaryStream(const AnsiString& section, const AnsiStri
 TIniFile::TIniFile(const AnsiString& fileName) : TCustomIniFile(fileName) {}
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const {
-    const TIniDocument doc = TIniDocument::ForReading(FFileName);
+    const TIniDocument doc = TIniDocument::Read(FFileName);
     const auto line = doc.FindKey(TrimView(section.view()), TrimView(ident.view()));
     if (!line) return def;
     return AnsiString(doc.Meaning(*line).Value);
@@ -326,92 +474,121 @@ AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ide
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
     CheckStorable(FFileName, section, ident, &value);
-    const std::string_view sectionName = TrimView(section.view());
-    const std::string_view keyName = TrimView(ident.view());
     TIniDocument doc = TIniDocument::ForWriting(FFileName);
     const std::string before = doc.Bytes();
-
-    if (const auto line = doc.FindKey(sectionName, keyName)) {
-        // Replaced in place, keeping the key's spelling and the line's end.
-        doc.Lines[*line].Text = std::string(doc.Meaning(*line).Name) + "=" + value.str();
-    } else if (const auto body = doc.FindSection(sectionName)) {
-        std::size_t at = body->first + 1;
-        for (std::size_t i = body->first + 1; i < body->second; ++i)
-            if (doc.Meaning(i).Kind == TLineKind::Key) at = i + 1;
-        doc.Insert(at, std::string(keyName) + "=" + value.str());
-    } else {
-        doc.Insert(doc.Lines.size(), "[" + std::string(sectionName) + "]");
-        doc.Insert(doc.Lines.size(), std::string(keyName) + "=" + value.str());
-    }
+    doc.Set(TrimView(section.view()), TrimView(ident.view()), value.view());
     if (doc.Bytes() != before || !FileExists(FFileName)) Save(FFileName, doc);
 }
 
 void TIniFile::ReadSection(const AnsiString& section, TStrings* strings) const {
-    const TIniDocument doc = TIniDocument::ForReading(FFileName);
-    std::vector<AnsiString> keys;
-    if (const auto body = doc.FindSection(TrimView(section.view()))) {
-        for (std::size_t i = body->first + 1; i < body->second; ++i) {
-            const TLineMeaning m = doc.Meaning(i);
-            if (m.Kind != TLineKind::Key) continue;
-            AddNewName(keys, m.Name);
-        }
-    }
-    FillList(strings, keys);
+    const TIniDocument doc = TIniDocument::Read(FFileName);
+    FillList(strings, doc.KeyList(doc.FindSection(TrimView(section.view())), false));
 }
 
 void TIniFile::ReadSections(TStrings* strings) const {
-    const TIniDocument doc = TIniDocument::ForReading(FFileName);
-    std::vector<AnsiString> sections;
-    for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
-        const TLineMeaning m = doc.Meaning(i);
-        if (m.Kind != TLineKind::Section) continue;
-        AddNewName(sections, m.Name);
-    }
-    FillList(strings, sections);
+    FillList(strings, TIniDocument::Read(FFileName).SectionList());
 }
 
 void TIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) const {
-    const TIniDocument doc = TIniDocument::ForReading(FFileName);
-    std::vector<AnsiString> keys, lines;
-    if (const auto body = doc.FindSection(TrimView(section.view()))) {
-        for (std::size_t i = body->first + 1; i < body->second; ++i) {
-            const TLineMeaning m = doc.Meaning(i);
-            if (m.Kind != TLineKind::Key) continue;
-            if (!AddNewName(keys, m.Name)) continue;
-            lines.push_back(AnsiString(m.Name) + "=" + AnsiString(m.Value));
-        }
-    }
-    FillList(strings, lines);
+    const TIniDocument doc = TIniDocument::Read(FFileName);
+    FillList(strings, doc.KeyList(doc.FindSection(TrimView(section.view())), true));
 }
 
 bool TIniFile::SectionExists(const AnsiString& section) const {
-    return TIniDocument::ForReading(FFileName).FindSection(TrimView(section.view())).has_value();
+    return TIniDocument::Read(FFileName).FindSection(TrimView(section.view())).has_value();
 }
 
 bool TIniFile::ValueExists(const AnsiString& section, const AnsiString& ident) const {
-    return TIniDocument::ForReading(FFileName).FindKey(TrimView(section.view()), TrimView(ident.view())).has_value();
+    return TIniDocument::Read(FFileName).FindKey(TrimView(section.view()), TrimView(ident.view())).has_value();
 }
 
 void TIniFile::EraseSection(const AnsiString& section) {
-    const std::string_view name = TrimView(section.view());
     TIniDocument doc = TIniDocument::ForWriting(FFileName);
-    bool changed = false;
-    while (const auto body = doc.FindSection(name)) {
-        doc.Lines.erase(doc.Lines.begin() + static_cast<std::ptrdiff_t>(body->first),
-                        doc.Lines.begin() + static_cast<std::ptrdiff_t>(body->second));
-        changed = true;
-    }
-    if (changed) Save(FFileName, doc);
+    if (doc.EraseSections(TrimView(section.view()))) Save(FFileName, doc);
 }
 
 void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident) {
-    const std::string_view sectionName = TrimView(section.view());
-    const std::string_view keyName = TrimView(ident.view());
     TIniDocument doc = TIniDocument::ForWriting(FFileName);
-    bool changed = false;
-    while (const auto line = doc.FindKey(sectionName, keyName)) {
-        doc.Lines.erase(doc.Lines.begin() + static_cast<std::ptrdiff_t>(*line));
-        changed = true;
+    if (doc.DeleteKeys(TrimView(section.view()), TrimView(ident.view()))) Save(FFileName, doc);
+}
+
+// ---------------------------------------------------------------------------
+
+struct TMemIniFile::TState {
+    TIniDocument Doc;
+    std::string Saved;          // the bytes of the file as read or last saved
+    bool Written = false;       // a write since then (a missing file is then made)
+    mutable std::optional<TIniIndex> Index;  // dropped by every change
+
+    void Load(const AnsiString& fileName) {
+        Doc = TIniDocument::Read(fileName);
+        Saved = Doc.Bytes();
+        Written = false;
+        Index.reset();
     }
-    if (changed) Save(FFileName, doc);
+
+    const TIniIndex& Lookup() const {
+        if (!Index) Index.emplace(Doc);
+        return *Index;
+    }
+};
+
+TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName), FState(std::make_unique<TState>()) {
+    FState->Load(FFileName);
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const {
+    const auto line = FState->Lookup().Key(TrimView(section.view()), TrimView(ident.view()));
+    return line ? AnsiString(FState->Doc.Meaning(*line).Value) : def;
+}
+
+void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
+    CheckStorable(FFileName, section, ident, &value);
+    FState->Doc.Set(TrimView(section.view()), TrimView(ident.view()), value.view());
+    FState->Written = true;
+    FState->Index.reset();
+}
+
+void TMemIniFile::ReadSection(const AnsiString& section, TStrings* strings) const {
+    FillList(strings, FState->Doc.KeyList(FState->Lookup().Section(TrimView(section.view())), false));
+}
+
+void TMemIniFile::ReadSections(TStrings* strings) const {
+    FillList(strings, FState->Doc.SectionList());
+}
+
+void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) const {
+    FillList(strings, FState->Doc.KeyList(FState->Lookup().Section(TrimView(section.view())), true));
+}
+
+bool TMemIniFile::SectionExists(const AnsiString& section) const {
+    return FState->Lookup().Section(TrimView(section.view())).has_value();
+}
+
+bool TMemIniFile::ValueExists(const AnsiString& section, const AnsiString& ident) const {
+    return FState->Lookup().Key(TrimView(section.view()), TrimView(ident.view())).has_value();
+}
+
+void TMemIniFile::EraseSection(const AnsiString& section) {
+    if (FState->Doc.EraseSections(TrimView(section.view()))) FState->Index.reset();
+}
+
+void TMemIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident) {
+    if (FState->Doc.DeleteKeys(TrimView(section.view()), TrimView(ident.view()))) FState->Index.reset();
+}
+
+void TMemIniFile::UpdateFile() {
+    const std::string bytes = FState->Doc.Bytes();
+    if (bytes == FState->Saved && !(FState->Written && !FileExists(FFileName))) return;
+    FState->Doc.CheckWritable(FFileName);
+    Save(FFileName, FState->Doc);
+    FState->Saved = bytes;
+    FState->Written = false;
+}
+
+void TMemIniFile::Rename(const AnsiString& fileName, bool reload) {
+    FFileName = fileName;
+    if (reload) FState->Load(FFileName);
 }

@@ -12,13 +12,17 @@
 #include "platform/win/WinUser.h"
 #include "platform/stdwin/ComboBoxControl.h"
 #include "support/FormTest.h"
+#include "support/RunUnprivileged.h"
+#include "platform/win/Clipbrd.h"
 #include "support/TypeAndLeave.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -35,7 +39,8 @@ TEC_kw4170 Cooler(const char* name) {
 }
 
 TEST(Addtype, CoolerIdMustNameAFile) {
-    for (const char* bad : {"", "a/b", "a\\b", "..", "x..y"}) EXPECT_FALSE(CoolerIdError(bad).IsEmpty()) << bad;
+    for (const char* bad : {"", "a/b", "a\\b", "..", "x..y", "a\r\nb", "a\tb", "a\x1b[2Jb", "a\x7f"})
+        EXPECT_FALSE(CoolerIdError(bad).IsEmpty()) << bad;
     EXPECT_FALSE(CoolerIdError(AnsiString(std::string(80, 'x'))).IsEmpty());
     EXPECT_TRUE(CoolerIdError(AnsiString(std::string(79, 'x'))).IsEmpty());
     EXPECT_TRUE(CoolerIdError("TB-127.1").IsEmpty());
@@ -58,16 +63,38 @@ protected:
     AnsiString Own;
 };
 
-TEST_F(AddtypeFiles, ListsBasesAndCoolersByNameBeforeTheFirstDot) {
+TEST_F(AddtypeFiles, ListsBasesAndCoolersByTheirWholeId) {
     EXPECT_EQ(CoolerBaseNames(), (std::vector<AnsiString>{"PNVBASE", "Own"}));
     EXPECT_EQ(CoolerBaseFolder("Own"), Own);
     EXPECT_EQ(CoolerBaseFolder("Missing"), ".\\TECBASE\\PNVBASE\\");
     EXPECT_TRUE(ReadOnlyCoolerBase("PNVBASE"));
     EXPECT_FALSE(ReadOnlyCoolerBase("Own"));
 
-    for (const char* f : {"b.TEC", "A.1.TEC", "c.tec", "notes.txt"}) std::ofstream(Folder.Path(std::string("own/") + f));
-    EXPECT_EQ(ListCoolerNames(Own), (std::vector<AnsiString>{"A", "b", "c"}));
-    EXPECT_TRUE(ListCoolerNames(AnsiString(Folder.Path("pnv/"))).empty());
+    for (const char* f : {"b.TEC", "A.1.TEC", "c.tec", "notes.txt", "d.TEC.bak"})
+        std::ofstream(Folder.Path(std::string("own/") + f));
+    AnsiString problem;
+    EXPECT_EQ(ListCoolerNames(Own, &problem), (std::vector<AnsiString>{"A.1", "b", "c"}));
+    EXPECT_TRUE(ListCoolerNames(AnsiString(Folder.Path("pnv/")), &problem).empty());
+    EXPECT_TRUE(ListCoolerNames(AnsiString(Folder.Path("missing/")), &problem).empty());
+    EXPECT_TRUE(problem.IsEmpty()) << problem.c_str();
+}
+
+// A base that cannot be listed says so: a file where the folder should be,
+// a folder that cannot be read.
+TEST_F(AddtypeFiles, ABaseThatCannotBeListedIsTold) {
+    std::ofstream(Folder.Path("plain")) << "x";
+    AnsiString problem;
+    EXPECT_TRUE(ListCoolerNames(AnsiString(Folder.Path("plain/")), &problem).empty());
+    EXPECT_NE(problem.Pos("is a file"), 0) << problem.c_str();
+
+    std::ofstream(Folder.Path("own/X.TEC")) << "x";
+    fs::permissions(Folder.Dir / "own", fs::perms::all, fs::perm_options::remove);
+    const int result = RunUnprivileged([&] {
+        AnsiString why;
+        return ListCoolerNames(Own, &why).empty() && why.Pos("cannot be read") > 0;
+    });
+    fs::permissions(Folder.Dir / "own", fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(AddtypeFiles, SaveAsksBeforeReplacingAndLoadsBack) {
@@ -107,11 +134,22 @@ TEST_F(AddtypeFiles, SaveRefusesTheReadOnlyBaseBadIdsAndReportsWriteFailures) {
 TEST_F(AddtypeFiles, AFailedLoadLeavesTheRecordAsItWas) {
     std::ofstream(Folder.Path("own/bad.TEC"), std::ios::binary) << "TEC\x07junk";
     std::ofstream(Folder.Path("own/short.TEC"), std::ios::binary) << "abc";
+    std::ofstream(Folder.Path("own/magic.TEC"), std::ios::binary) << "TEC";
+    std::ofstream(Folder.Path("own/long.TEC"), std::ios::binary) << std::string(881, 'x');
+    // A name that would put its own line into the result files' head.
+    std::ofstream(Folder.Path("own/lines.TEC"), std::ios::binary) << TecFileBytes(Cooler("A\r\nOperator: nobody"));
     TEC_kw4170 record = Cooler("Before");
-    AnsiString message;
-    for (const char* id : {"bad", "short", "missing"}) {
-        EXPECT_FALSE(LoadCoolerRecord(Own, id, record, message)) << id;
-        EXPECT_FALSE(message.IsEmpty()) << id;
+    const struct {
+        const char* id;
+        const char* says;
+    } cases[] = {
+        {"bad", "version 7"},  {"short", "shorter than 880"},  {"magic", "ends after"},
+        {"long", "longer than 880"}, {"lines", "control characters"}, {"missing", "cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        AnsiString message;
+        EXPECT_FALSE(LoadCoolerRecord(Own, c.id, record, message)) << c.id;
+        EXPECT_NE(message.Pos(c.says), 0) << c.id << ": " << message.c_str();
         EXPECT_EQ(record.Name, "Before");
     }
 }
@@ -323,6 +361,94 @@ TEST_F(CoolerWindow, AnOldCoolerWithoutWireConductivityIsReadAsItIs) {
     ASSERT_TRUE(Selected);
     EXPECT_EQ(Selected->WireResistivity, HUGE_VAL);
     EXPECT_EQ(Selected->PelletCount, 254);
+}
+
+// A cooler whose ID holds dots is listed, loaded and selected by its whole ID.
+TEST_F(CoolerWindow, ACoolerIsListedAndSelectedByItsWholeId) {
+    ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path("pnv/TB-127-1.4.TEC")), Cooler("TB-127-1.4")), 0);
+    RecordedBoxes boxes;
+    TTypeForm* w = Open();
+    ASSERT_EQ(Listed(w), (std::vector<std::string>{"P1", "TB-127-1.4"}));
+    w->IDList->SetFocus();
+    Settle();
+    Key(VK_DOWN);
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front();
+    EXPECT_EQ(std::string(w->ID->Text().c_str()), "TB-127-1.4");
+    Click(w->KwButton3);
+    EXPECT_EQ(w->ModalResult(), mrOk);
+    ASSERT_TRUE(Selected);
+    EXPECT_EQ(Selected->Name, "TB-127-1.4");
+}
+
+// An ID holding a control character (pasted: typing cannot enter one) is
+// refused when the cooler is added, and nothing is written.
+TEST_F(CoolerWindow, AnIdWithAControlCharacterIsRefused) {
+    TTypeForm* w = Open();
+    w->KwComboBoxList->SetFocus();
+    Settle();
+    Key(VK_DOWN);
+    Click(w->KwButton2);
+    ASSERT_EQ(std::string(w->KwButton3->Caption().c_str()), "Add");
+    Clipboard()->SetAsText("TB\t127");
+    w->ID->SetFocus();
+    Settle();
+    InputKey(VK_CONTROL, true);
+    InputKey('A', true, 0x01);
+    InputKey('A', false);
+    InputKey('V', true, 0x16);
+    InputKey('V', false);
+    InputKey(VK_CONTROL, false);
+    Settle();
+    ASSERT_EQ(std::string(w->ID->Text().c_str()), "TB\t127");
+    for (TKwNumericEdit* e : {w->A, w->B, w->A1, w->B1, w->H, w->C, w->E, w->F, w->D, w->TR, w->L, w->T, w->Imax, w->Qmax})
+        TypeAndLeave(e, "1");
+    RecordedBoxes boxes;
+    Click(w->KwButton3);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0], "Error.|The TE cooler ID must not contain control characters.");
+    EXPECT_TRUE(w->Editing());
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder->Dir / "own"), fs::directory_iterator()), 2);
+}
+
+// A base whose folder is a file shows an empty list and says why.
+TEST_F(CoolerWindow, ABaseFolderThatIsAFileIsTold) {
+    std::ofstream(Folder->Path("plain")) << "x";
+    GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("plain/"));
+    RecordedBoxes boxes;
+    TTypeForm* w = Open();
+    EXPECT_TRUE(Listed(w).empty());
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_NE(boxes.Boxes[0].find("is a file, not a folder"), std::string::npos) << boxes.Boxes[0];
+}
+
+// Settings too large to be read: the window says so once and shows the
+// current base, as without a base list.
+TEST_F(CoolerWindow, SettingsThatCannotBeReadLeaveTheBaseListEmpty) {
+    Folder->WriteIni("[ListTECBASE]\nOwn=" + Folder->Path("own/") + "\n");
+    fs::resize_file(Folder->Dir / "Parameters.ini", 3ull << 30);
+    RecordedBoxes boxes;
+    TTypeForm* w = Open();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_NE(boxes.Boxes[0].find("is larger than"), std::string::npos) << boxes.Boxes[0];
+    EXPECT_EQ(w->KwComboBoxList->Items()->Count(), 0);
+    EXPECT_EQ(Listed(w), std::vector<std::string>{"P1"});
+    EXPECT_EQ(std::string(w->ID->Text().c_str()), "P1");
+}
+
+// A base list of a hundred thousand keys opens the window at once: each key
+// is taken once, not compared with every key before it.
+TEST_F(CoolerWindow, ALongBaseListIsReadInOnePass) {
+    std::string ini = "[ListTECBASE]\n";
+    for (int i = 0; i < 100000; ++i) ini += "B" + std::to_string(i) + "=o\n";
+    Folder->WriteIni(ini);
+    const auto start = std::chrono::steady_clock::now();
+    TTypeForm* w = Open();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(w->KwComboBoxList->Items()->Count(), 100000);
+    EXPECT_EQ(std::string(w->KwComboBoxList->Items()->Strings(99999).c_str()), "B99999");
+    // About a second here; a list read key by key against the ones before
+    // it took over ten.
+    EXPECT_LT(took, std::chrono::seconds(8));
 }
 
 // One base of one's own, the only one listed (no read-only base): choosing it

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include "support/RunUnprivileged.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -58,7 +60,7 @@ protected:
 };
 
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndIsNotCreated) {
-    EXPECT_EQ(ParametersFileName(), AnsiString(UserIni().string()));
+    EXPECT_EQ(ParametersFileName(), AnsiString((FDir / "Parameters.ini").string()));
     TPhysicalConstants c;
     c.Sb = c.Gam = c.Cp = c.A1 = c.A2 = c.Ae = c.F2 = c.Fe = -1;
     LoadConstants(c);
@@ -130,8 +132,8 @@ TEST_F(SettingsTest, DecimalValuesWithPointCommaOrNothing) {
         EXPECT_THROW(StrToFloatAnySep(bad), EConvertError) << bad;
 }
 
-// A value that is no number, an empty one ("Cp=") among them, raises where
-// it is read; only a missing key gives the default.
+// A value that is no number, an empty one ("Cp=") among them, raises once the
+// section is read; only a missing key gives the default.
 TEST_F(SettingsTest, MalformedDecimalRaisesNamingTheKey) {
     for (const char* value : {"lots", "", "  "}) {
         SCOPED_TRACE(std::string("Cp=") + value);
@@ -146,10 +148,11 @@ TEST_F(SettingsTest, MalformedDecimalRaisesNamingTheKey) {
                 EXPECT_NE(e.Message.Pos(value), 0) << e.Message.c_str();
             }
         }
-        // The keys before the failing one are taken, the ones after it are not.
+        // The keys around the failing one are taken, it gets its default.
         EXPECT_EQ(c.Sb, 1e-7);
         EXPECT_EQ(c.Gam, 0.5);
-        EXPECT_EQ(c.A1, 0.8);
+        EXPECT_EQ(c.Cp, 1000.0);
+        EXPECT_EQ(c.A1, 0.1);
     }
 }
 
@@ -160,8 +163,8 @@ TEST_F(SettingsTest, WritesKeepTheRestOfTheFile) {
     DecimalSeparator = ',';  // the written file still uses "."
     SaveConstants(c);
     DecimalSeparator = '.';
-    EXPECT_FALSE(IniExists());   // the user's file, its folder made by the write
-    EXPECT_EQ(FileBytes(UserIni()),
+    EXPECT_FALSE(fs::exists(UserIni()));
+    EXPECT_EQ(ReadIni(),
               "[Constant]\r\nSb=5.67E-8\r\nGam=0.8\r\nCp=1005.5\r\nA1=0.8\r\nA2=0.45\r\nAe=0.04\r\n"
               "F2=0.062\r\nFe=0.00264\r\n");
     TPhysicalConstants back;
@@ -201,37 +204,217 @@ TEST_F(SettingsTest, FailedWriteRaisesOnceAndLeavesNoFile) {
     EXPECT_EQ(c.Gam, 0.8);
 }
 
-// Parameters.ini stays beside the program only as a portable copy: there
-// already, in a folder the user may write. Otherwise it is the user's.
-TEST_F(SettingsTest, SettingsFileIsBesideTheProgramOnlyAsAPortableCopy) {
+// Parameters.ini is the one beside the program: read there, also from a
+// folder the user may not write, and written there when the folder may be
+// written. Only a change the program's folder cannot take goes to the user's
+// folder, whose copy is then kept.
+TEST_F(SettingsTest, SettingsFileIsTheOneBesideTheProgram) {
     const AnsiString beside((FDir / "Parameters.ini").string()), user(UserIni().string());
-    EXPECT_EQ(ParametersFileName(), user);   // a fresh build: nothing beside it
-    WriteConnectionSettings({3, 115200});
-    EXPECT_FALSE(IniExists());
-    EXPECT_EQ(ReadConnectionSettings().ComPort, 3);
-
-    WriteIni("[General]\r\nComPort=5\r\n");   // a portable copy
+    // A fresh installation the user may write: the first write makes it there.
     EXPECT_EQ(ParametersFileName(), beside);
-    EXPECT_EQ(ReadConnectionSettings().ComPort, 5);
-    WriteConnectionSettings({6, 115200});
-    EXPECT_EQ(ReadIni(), "[General]\r\nComPort=6\r\nBaudPort=115200\r\n");
-    EXPECT_EQ(FileBytes(UserIni()), "[General]\r\nComPort=3\r\nBaudPort=115200\r\n");
+    WriteConnectionSettings({3, 115200});
+    EXPECT_EQ(ReadIni(), "[General]\r\nComPort=3\r\nBaudPort=115200\r\n");
+    EXPECT_FALSE(fs::exists(UserIni()));
 
-    // Installed where the user may not write: the copy there is not the user's.
+    // Installed where the user may not write: the file there is read, and a
+    // change goes to the user's copy of it, which is read from then on.
+    WriteIni("[Constant]\r\nGam=0,9\r\nCp=1234\r\n[General]\r\nComPort=5\r\n");
+    fs::create_directories(FDir / "config");
+    fs::permissions(FDir / "config", fs::perms::all, fs::perm_options::add);
     fs::permissions(FDir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    fs::permissions(FDir / "config", fs::perms::all, fs::perm_options::add);
-    fs::permissions(UserIni().parent_path(), fs::perms::all, fs::perm_options::add);
-    fs::permissions(UserIni(), fs::perms::all, fs::perm_options::add);
     const int result = RunUnprivileged([&] {
-        if (ParametersFileName() != user) return false;
+        TPhysicalConstants c;
+        LoadConstants(c);
+        if (ParametersFileName() != beside || c.Gam != 0.9 || c.Cp != 1234) return false;
+        if (ReadConnectionSettings().ComPort != 5) return false;
         WriteConnectionSettings({7, 115200});
-        return ReadConnectionSettings().ComPort == 7;
+        LoadConstants(c);
+        return ParametersFileName() == user && ReadConnectionSettings().ComPort == 7 && c.Cp == 1234;
     });
     fs::permissions(FDir, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadIni(), "[General]\r\nComPort=6\r\nBaudPort=115200\r\n");
-    EXPECT_EQ(FileBytes(UserIni()), "[General]\r\nComPort=7\r\nBaudPort=115200\r\n");
+    EXPECT_EQ(ReadIni(), "[Constant]\r\nGam=0,9\r\nCp=1234\r\n[General]\r\nComPort=5\r\n");
+    EXPECT_EQ(FileBytes(UserIni()), "[Constant]\r\nGam=0,9\r\nCp=1234\r\n[General]\r\nComPort=7\r\nBaudPort=115200\r\n");
+
+    // A copy kept in the user's folder stays in use while nothing is beside
+    // the program; a file beside it in a folder the user may write comes first.
+    fs::remove(FDir / "Parameters.ini");
+    EXPECT_EQ(ParametersFileName(), user);
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 7);
+    WriteIni("[General]\r\nComPort=2\r\n");
+    EXPECT_EQ(ParametersFileName(), beside);
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 2);
+}
+
+// One value that is no number costs no other: every key is read, the failure
+// is told once, and the file keeps the user's text until the value changes.
+TEST_F(SettingsTest, AMalformedConstantCostsNoOtherAndIsNotWrittenOver) {
+    const std::string ini = "[Constant]\r\nGam=0.8x\r\nCp=1005\r\nA1=0.75\r\nA2=0.5\r\nAe=0.05\r\nF2=0.07\r\nFe=0.003\r\n";
+    WriteIni(ini);
+    TPhysicalConstants c;
+    int failures = 0;
+    try {
+        LoadConstants(c);
+    } catch (const EConvertError& e) {
+        ++failures;
+        EXPECT_NE(e.Message.Pos("[Constant] Gam"), 0) << e.Message.c_str();
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(c.Sb, 5.67e-8);   // missing: its default, written at close
+    EXPECT_EQ(c.Gam, 0.8);
+    EXPECT_EQ(c.Cp, 1005.0);
+    EXPECT_EQ(c.A1, 0.75);
+    EXPECT_EQ(c.A2, 0.5);
+    EXPECT_EQ(c.Ae, 0.05);
+    EXPECT_EQ(c.F2, 0.07);
+    EXPECT_EQ(c.Fe, 0.003);
+
+    SaveConstants(c);
+    EXPECT_EQ(ReadIni(), ini + "Sb=5.67E-8\r\n");
+    c.Gam = 0.85;   // changed by the user: written
+    SaveConstants(c);
+    EXPECT_NE(ReadIni().find("Gam=0.85\r\n"), std::string::npos) << ReadIni();
+
+    // Two bad values: one failure naming both.
+    WriteIni("[Constant]\r\nSb=x\r\nGam=0.5\r\nFe=y\r\n");
+    try {
+        LoadConstants(c);
+        ADD_FAILURE() << "no conversion failure";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(e.Message.Pos("[Constant] Sb"), 0) << e.Message.c_str();
+        EXPECT_NE(e.Message.Pos("[Constant] Fe"), 0) << e.Message.c_str();
+    }
+    EXPECT_EQ(c.Gam, 0.5);
+    EXPECT_EQ(c.Sb, 5.67e-8);
+}
+
+// A settings file is read under the same rules whichever reader asks.
+TEST_F(SettingsTest, ReadersFollowTheSettingsFileRules) {
+    WriteIni(
+        "\xEF\xBB\xBF" "Loose=1\r\n"
+        "; [General]\r\n"
+        "[ general ]\r\n"
+        "  comport =  \"4\"  \r\n"
+        "ComPort=9\r\n"
+        "Text='quoted'\r\n"
+        "NoEquals\r\n"
+        "Hex=0x1F\r\n"
+        "[Other]\n"
+        "A=1\n"
+        "[GENERAL]\r\n"
+        "BaudPort=300\r\n"
+        "[ListTECBASE]\r\n"
+        "Two=b\r\n"
+        "one=a\r\n"
+        "TWO=c\r\n");
+    const TIniFile ini(ParametersFileName());
+    const std::pair<const char*, const char*> keys[] = {
+        {"General", "ComPort"}, {"General", "Text"}, {"General", "NoEquals"}, {"General", "BaudPort"},
+        {"Other", "A"},         {"General", "Loose"}, {"ListTECBASE", "Two"}, {"General", "Hex"}};
+    for (const auto& [section, key] : keys) {
+        EXPECT_EQ(ReadTextSetting(section, key, "-"), ini.ReadString(section, key, "-")) << section << " " << key;
+        EXPECT_EQ(ReadIntegerSetting(section, key, -1), ini.ReadInteger(section, key, -1)) << section << " " << key;
+    }
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 4);
+    EXPECT_EQ(ReadConnectionSettings().BaudPort, 115200);
+    EXPECT_EQ(ReadIntegerSetting("General", "Hex", 0), 31);
+    EXPECT_EQ(ReadSettingKeys("ListTECBASE"), (std::vector<AnsiString>{"Two", "one"}));
+}
+
+// Writes change only their own lines, as every writer of settings files does.
+TEST_F(SettingsTest, WritesFollowTheSettingsFileRules) {
+    const char* const files[] = {
+        "",
+        "[General]",
+        "[General]\nComPort=1",
+        "\xEF\xBB\xBF[general]\r\n comport = 1 \r\n;c\r\nX=1\r\n\r\n[Other]\r\nA=1\r\n",
+        "[General]\r\nA=1\r\n[General]\r\nComPort=9\r\nBaudPort=1\r\n",
+        "k=v\r\n[Other]\r\n",
+        "[General]\r\n\r\n; only a comment\r\n[Next]\r\n",
+        "[General]\r\nComPort=1\r\nstray line\r\n\r\n[Next]\r\nBaudPort=5\r\n",
+        "[General]\nBaudPort=9600\nComPort=7\n",
+    };
+    const TSettingValues values = {{"ComPort", "7"}, {"BaudPort", "9600"}};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const fs::path reference = FDir / "reference.ini";
+        fs::remove(reference);
+        if (*file) std::ofstream(reference, std::ios::binary) << file;
+        TIniFile ini(AnsiString(reference.string()));
+        for (const auto& [key, text] : values) ini.WriteString("General", key, text);
+        if (*file) WriteIni(file);
+        else fs::remove(FDir / "Parameters.ini");
+        WriteSettings("General", values);
+        EXPECT_EQ(ReadIni(), FileBytes(reference));
+    }
+    // What could not be read back as written is refused, and nothing written.
+    WriteIni("[General]\r\n");
+    for (const auto& [section, key, value] : {std::tuple{"General", "A", "1\r\nInjected=1"}, std::tuple{"General", "A=B", "1"},
+                                              std::tuple{"Gen]eral", "A", "1"}, std::tuple{"General", " ", "1"}})
+        EXPECT_THROW(WriteSettings(section, {{"ComPort", "1"}, {key, value}}), EIniFileException) << key;
+    EXPECT_EQ(ReadIni(), "[General]\r\n");
+}
+
+// A file at the bound, blank lines but for a few keys, is read once per use
+// and written in one pass: start and close take milliseconds (read key by
+// key, each reading the whole file again, they took seconds each).
+TEST_F(SettingsTest, AFileAtTheBoundIsReadOncePerUse) {
+    std::string big = "[Constant]\r\nGam=0.5\r\n[QdTWire0]\r\nd=0.1\r\n";
+    big.resize(MaxParametersFileSize - 200, '\n');   // room for the keys written
+    big += "[General]\r\n";
+    WriteIni(big);
+    const auto start = std::chrono::steady_clock::now();
+    TPhysicalConstants c;
+    LoadConstants(c);
+    EXPECT_EQ(c.Gam, 0.5);
+    EXPECT_EQ(ReadWireSettings(0).d, 0.1);
+    c.Cp = 1001;
+    SaveConstants(c);
+    WriteConnectionSettings({2, 9600});
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 2);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(ReadIni().rfind("[Constant]\r\nGam=0.5\r\nSb=5.67E-8\r\nCp=1001\r\n", 0), 0u);
+
+    // A write that would take the file past the bound is refused: the file
+    // would no longer be read.
+    const std::string before = ReadIni();
+    EXPECT_THROW(WriteSettings("General", {{"Long", std::string(300, 'x')}}), EInOutError);
+    EXPECT_EQ(ReadIni(), before);
+}
+
+// A file far larger than any settings file is refused at once, read or
+// written, with a message that says so; it stays as it was.
+TEST_F(SettingsTest, AnOversizedSettingsFileIsRefused) {
+    const auto expectRefused = [](const auto& action, const char* what) {
+        try {
+            action();
+            ADD_FAILURE() << what << " accepted the file";
+        } catch (const EInOutError& e) {
+            EXPECT_NE(e.Message.Pos("is larger than"), 0) << what << ": " << e.Message.c_str();
+        }
+    };
+    // Just over the bound, its settings at the top; then a sparse file of 3 GiB.
+    std::string big = "[General]\r\nComPort=5\r\n[Constant]\r\nGam=0.5\r\n";
+    big.resize(MaxParametersFileSize + 1, '\n');
+    WriteIni(big);
+    for (int round = 0; round < 2; ++round) {
+        const auto size = fs::file_size(FDir / "Parameters.ini");
+        expectRefused([] { ReadConnectionSettings(); }, "reading [General]");
+        expectRefused([] { ReadTextSetting("ListTECBASE", "PNVBASE", ""); }, "reading a key");
+        TPhysicalConstants c;
+        expectRefused([&] { LoadConstants(c); }, "loading the constants");
+        expectRefused([] { SaveConstants(TPhysicalConstants()); }, "saving the constants");
+        expectRefused([] { WriteConnectionSettings({1, 9600}); }, "writing [General]");
+        EXPECT_EQ(fs::file_size(FDir / "Parameters.ini"), size);
+        fs::resize_file(FDir / "Parameters.ini", 3ull << 30);
+    }
+    EXPECT_FALSE(fs::exists(UserIni()));
+    // One at the bound is read.
+    big.resize(MaxParametersFileSize);
+    WriteIni(big);
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 5);
 }
 
 TEST_F(SettingsTest, KappaPolynomials) {

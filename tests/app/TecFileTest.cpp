@@ -206,6 +206,55 @@ TEST_F(TecFileTest, VersionProbe) {
     }
     EXPECT_EQ(ReadTecFileVersion(Name("missing.tec")), -1);
     EXPECT_EQ(ReadTecFileVersion(""), -1);
+
+    // The two failures say which they are: a file opened that ends after its
+    // magic is no file that cannot be opened.
+    AnsiString message;
+    Spit(FDir / "probe.tec", "TEC");
+    EXPECT_EQ(ReadTecFileVersion(Name("probe.tec"), &message), -1);
+    EXPECT_NE(message.Pos("ends after"), 0) << message.c_str();
+    EXPECT_EQ(ReadTecFileVersion(Name("missing.tec"), &message), -1);
+    EXPECT_NE(message.Pos("cannot be opened"), 0) << message.c_str();
+}
+
+// A record is a few hundred bytes: a longer file is refused, whatever its
+// size, without being read (a sparse file of 3 GiB stands for a huge one).
+TEST_F(TecFileTest, FilesLongerThanARecordAreRefusedUnread) {
+    TEC_kw4170 longest = NumberedRecord();
+    longest.Name = AnsiString(std::string(79, 'N'));
+    const std::string v5 = TecFileBytes(longest);
+    ASSERT_EQ(v5.size(), 196u);
+    const std::string old = FileBytes(DataFile("Old880.TEC"));
+    ASSERT_EQ(old.size(), 880u);
+
+    Spit(FDir / "v5.tec", v5);
+    TEC_kw4170 record;
+    ASSERT_EQ(ReadTecFile(Name("v5.tec"), record), 0);   // the longest record is read
+    EXPECT_EQ(record.Name, longest.Name);
+    Spit(FDir / "old.tec", old);
+    TecFileImage image{};
+    ASSERT_EQ(ReadTecFileRaw(Name("old.tec"), image), 0);
+
+    for (const unsigned long long size : {1ull, 3ull << 30}) {
+        SCOPED_TRACE(size);
+        Spit(FDir / "v5.tec", v5);
+        fs::resize_file(FDir / "v5.tec", v5.size() + size);
+        EXPECT_EQ(ReadTecFileVersion(Name("v5.tec")), 5);
+        record = SentinelRecord();
+        AnsiString message;
+        EXPECT_EQ(ReadTecFile(Name("v5.tec"), record, &message), -1);
+        EXPECT_NE(message.Pos("longer than 196 bytes"), 0) << message.c_str();
+        ExpectSameRecord(record, SentinelRecord(), "too long");
+
+        Spit(FDir / "old.tec", old);
+        fs::resize_file(FDir / "old.tec", old.size() + size);
+        EXPECT_EQ(ReadTecFileVersion(Name("old.tec")), 0);
+        image.fill(0xAB);
+        message = "";
+        EXPECT_EQ(ReadTecFileRaw(Name("old.tec"), image, &message), -1);
+        EXPECT_NE(message.Pos("longer than 880 bytes"), 0) << message.c_str();
+        EXPECT_EQ(image[0], 0xAB);
+    }
 }
 
 TEST_F(TecFileTest, DamagedVersion5FilesFailAndKeepTheRecord) {

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ TEST(UnitMainV2, MalformedConstantIsShownOnceAndTheRestKept) {
 }
 
 // "Gam=" in the settings is no number: the main window comes up with the
-// conversion failure shown once, Gam at its default and the keys before it taken.
+// conversion failure shown once, Gam at its default and the other keys taken.
 TEST(UnitMainV2, AnEmptyConstantIsShownAsAConversionFailure) {
     TempProgramFolder folder;
     folder.WriteIni("[Constant]\nSb=1e-8\nGam=\nCp=1005\n");
@@ -89,8 +90,63 @@ TEST(UnitMainV2, AnEmptyConstantIsShownAsAConversionFailure) {
     }
     EXPECT_EQ(GlobalSettings.Constants.Sb, 1e-8);
     EXPECT_EQ(GlobalSettings.Constants.Gam, 0.8);
-    EXPECT_EQ(GlobalSettings.Constants.Cp, 1000);
+    EXPECT_EQ(GlobalSettings.Constants.Cp, 1005);
     main->FOpenWindowKind = 0;
+    delete main;
+    GlobalSettings.Constants = TPhysicalConstants{};
+}
+
+// A malformed constant among valid ones: the window tells it once and takes
+// the others; File > Exit writes back what was read, not the defaults, and
+// leaves the malformed text for the user to mend.
+TEST(UnitMainV2, ExitWritesOnlyTheConstantsThatWereRead) {
+    TempProgramFolder folder;
+    const std::string ini =
+        "[Constant]\r\nSb=5.67E-8\r\nGam=0.8x\r\nCp=1005\r\nA1=0.75\r\nA2=0.5\r\nAe=0.05\r\nF2=0.07\r\nFe=0.003\r\n";
+    folder.WriteIni(ini);
+    GlobalSettings.Constants = TPhysicalConstants{};
+    TForm_Main_* main = nullptr;
+    {
+        RecordedBoxes boxes;
+        main = NewForm<TForm_Main_>(nullptr);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_NE(boxes.Boxes[0].find("[Constant] Gam"), std::string::npos) << boxes.Boxes[0];
+    }
+    EXPECT_EQ(GlobalSettings.Constants.Cp, 1005);
+    EXPECT_EQ(GlobalSettings.Constants.Fe, 0.003);
+    {
+        RecordedBoxes boxes;
+        main->Exit1->Click();
+        EXPECT_TRUE(boxes.Boxes.empty());
+    }
+    EXPECT_EQ(FileBytes(folder.Path("Parameters.ini")), ini);
+    delete main;
+    GlobalSettings.Constants = TPhysicalConstants{};
+}
+
+// A settings file of gigabytes: the window comes up and File > Exit closes
+// it, each telling once that the file is refused; the file is left alone.
+TEST(UnitMainV2, AnOversizedSettingsFileIsToldAndTheProgramCloses) {
+    TempProgramFolder folder;
+    folder.WriteIni("[Constant]\r\nCp=1005\r\n");
+    std::filesystem::resize_file(folder.Path("Parameters.ini"), 3ull << 30);
+    GlobalSettings.Constants = TPhysicalConstants{};
+    TForm_Main_* main = nullptr;
+    {
+        RecordedBoxes boxes;
+        main = NewForm<TForm_Main_>(nullptr);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_NE(boxes.Boxes[0].find("is larger than"), std::string::npos) << boxes.Boxes[0];
+    }
+    main->Show();
+    {
+        RecordedBoxes boxes;
+        main->Exit1->Click();
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_NE(boxes.Boxes[0].find("is larger than"), std::string::npos) << boxes.Boxes[0];
+    }
+    EXPECT_FALSE(main->Visible());
+    EXPECT_EQ(std::filesystem::file_size(folder.Path("Parameters.ini")), 3ull << 30);
     delete main;
     GlobalSettings.Constants = TPhysicalConstants{};
 }
