@@ -333,7 +333,7 @@ void AppendExponent(std::string& Out, int Exponent) {
     Out.append(buffer, r.ptr);
 }
 
-// Exports are read by other programs: the decimal separator is "." always.
+// Not-a-number and the infinities have no decimal separator.
 const TFormatSettings& DotSettings() {
     static const TFormatSettings settings = [] {
         TFormatSettings s = FormatSettings;
@@ -661,8 +661,10 @@ void TSeriesDataText::AppendPoint(std::string& Out, int Index) {
                 AppendText(Out, DateTimeToStr(value));
                 continue;
             }
-            if (NumberFormat.IsEmpty()) AppendNumber(Out, value);
-            else Out += FormatFloat(NumberFormat, value, DotSettings()).str();
+            // The numbers take the decimal separator in use, as the user's
+            // other programs there read them.
+            if (NumberFormat.IsEmpty()) AppendNumber(Out, value, false, DecimalSeparator);
+            else Out += FormatFloat(NumberFormat, value).str();
         }
     }
 }
@@ -880,7 +882,7 @@ void TSeriesDataHTML::AppendPoint(std::string& Out, int Index) {
         if (colors) cell(SeriesDataColorText(series->GetValueColor(Index)));
         for (TChartValueList* list : lists) {
             Out += "<td>";
-            AppendNumber(Out, list->Values()[Index]);
+            AppendNumber(Out, list->Values()[Index], false, DecimalSeparator);
             Out += "</td>";
         }
     }

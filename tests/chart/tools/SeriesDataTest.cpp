@@ -1,7 +1,7 @@
 // Series data export: delimited text, XML, HTML table and spreadsheet, byte
 // for byte as they are laid out, and each read back by a reader that is not
 // ours (xmllint and Python's XML, html5lib and xlrd); quoting, escaping,
-// unique XML names, the encoding, "." as decimal separator, the sheet's limits.
+// unique XML names, the encoding, the decimal separator, the sheet's limits.
 #include "chart/tools/PlotStore.h"
 
 #include "chart/engine/Chart.h"
@@ -163,16 +163,37 @@ TEST_F(SeriesDataTest, TextQuotesLabelsHoldingQuotesOrDelimiters) {
     }
 }
 
-TEST_F(SeriesDataTest, TextNumbersUseAPointWhateverTheLocale) {
-    const char old = DecimalSeparator;
-    DecimalSeparator = ',';
-    TSeriesDataText text(chart, hot);
-    const std::string plain = text.AsString().str();
-    text.NumberFormat = "0.00";
-    const std::string formatted = text.AsString().str();
-    DecimalSeparator = old;
-    EXPECT_EQ(plain, "1.5\r\n2\r\n3\r\n\r\n");
-    EXPECT_EQ(formatted, "1.50\r\n2.00\r\n3.00\r\n\r\n");
+// Text and HTML write their numbers as the float conversion does, with the
+// decimal separator in use; a number pattern too.
+TEST_F(SeriesDataTest, TextAndHtmlNumbersFollowTheDecimalSeparator) {
+    hot->Add(1.25e-7);
+    struct Case {
+        char decimal;
+        const char* format;
+        const char* text;
+        const char* html;
+    } cases[] = {
+        {',', "", "1,5\r\n2\r\n3\r\n1,25E-7\r\n\r\n", "<td>1,5</td>"},
+        {'.', "", "1.5\r\n2\r\n3\r\n1.25E-7\r\n\r\n", "<td>1.5</td>"},
+        {',', "0.00", "1,50\r\n2,00\r\n3,00\r\n0,00\r\n\r\n", "<td>1,5</td>"},
+        {'.', "#,##0.0", "1.5\r\n2.0\r\n3.0\r\n0.0\r\n\r\n", "<td>1.5</td>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.decimal) + " " + c.format);
+        const char oldDecimal = DecimalSeparator, oldThousand = ThousandSeparator;
+        DecimalSeparator = c.decimal;
+        ThousandSeparator = c.decimal == ',' ? '.' : ',';
+        TSeriesDataText text(chart, hot);
+        text.NumberFormat = c.format;
+        const std::string written = text.AsString().str();
+        TSeriesDataHTML html(chart, hot);
+        const std::string table = html.AsString().str();
+        DecimalSeparator = oldDecimal;
+        ThousandSeparator = oldThousand;
+        EXPECT_EQ(written, c.text);
+        EXPECT_NE(table.find(c.html), std::string::npos) << table;
+        EXPECT_NE(table.find(c.decimal == ',' ? "<td>1,25E-7</td>" : "<td>1.25E-7</td>"), std::string::npos) << table;
+    }
 }
 
 // Numbers are written fast, but with the digits of the float-to-text conversion.
