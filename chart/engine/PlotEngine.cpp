@@ -4216,6 +4216,8 @@ void TCustomAxisPanel::CalcAxesScales() {
 }
 
 void TCustomAxisPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    // Controls placed on the chart come first, as on any other parent.
+    TCustomPlotPanelExtended::GetChildren(Proc, Root);
     for (int t = 0; t < SeriesCount(); ++t)
         if (!GetSeries(t)->IsInternal) Proc(GetSeries(t));
 }

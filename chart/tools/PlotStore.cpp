@@ -333,7 +333,7 @@ void AppendExponent(std::string& Out, int Exponent) {
     Out.append(buffer, r.ptr);
 }
 
-// Exports are read by other programs: the decimal separator is "." always.
+// Not-a-number and the infinities have no decimal separator.
 const TFormatSettings& DotSettings() {
     static const TFormatSettings settings = [] {
         TFormatSettings s = FormatSettings;
@@ -344,17 +344,16 @@ const TFormatSettings& DotSettings() {
     return settings;
 }
 
-// The plain float-to-text conversion (15 significant digits, general form)
-// with ".", built here from the 18 leading digits as that conversion builds
-// it, so the digits are the same, at a fraction of its cost on a million
-// values. A normal value whose shortest form has at most 15 digits is that
-// form: its error is far below half a unit of the 15th digit.
-// Exact: the shortest digits that read back as the same value where 15 do
-// not (the XML is read back by the chart). Otherwise too a value that 15
-// digits would round past the largest double keeps its digits, so that it
+// The plain float-to-text conversion (15 significant digits, general form),
+// built here from the 18 leading digits as that conversion builds it, so the
+// digits are the same, at a fraction of its cost on a million values. A
+// normal value whose shortest form has at most 15 digits is that form: its
+// error is far below half a unit of the 15th digit. A value that 15 digits
+// would round past the largest double keeps its shortest digits, so that it
 // still reads as a number. Decimal: the separator written before the
 // fraction.
-void AppendNumber(std::string& Out, double Value, bool Exact = false, char Decimal = '.') {
+void AppendNumber(std::string& Out, double Value, char Decimal) {
+    bool Exact = false;
     if (!std::isfinite(Value)) {
         Out += FloatToStr(Value, DotSettings()).str();
         return;
@@ -661,8 +660,10 @@ void TSeriesDataText::AppendPoint(std::string& Out, int Index) {
                 AppendText(Out, DateTimeToStr(value));
                 continue;
             }
-            if (NumberFormat.IsEmpty()) AppendNumber(Out, value);
-            else Out += FormatFloat(NumberFormat, value, DotSettings()).str();
+            // The numbers take the decimal separator in use, as the user's
+            // other programs there read them.
+            if (NumberFormat.IsEmpty()) AppendNumber(Out, value, DecimalSeparator);
+            else Out += FormatFloat(NumberFormat, value).str();
         }
     }
 }
@@ -764,7 +765,7 @@ void TSeriesDataXML::AppendPoint(std::string& Out, int Index) {
         attribute(at >= 0 && at < static_cast<int>(FNames.size()) ? FNames[static_cast<size_t>(at)] : list->Name());
         // The document is in the program's own number format, as its reader
         // reads it.
-        AppendNumber(Out, list->Values()[Index], true, DecimalSeparator);
+        AppendNumber(Out, list->Values()[Index], DecimalSeparator);
         Out += '"';
     }
 }
@@ -880,7 +881,7 @@ void TSeriesDataHTML::AppendPoint(std::string& Out, int Index) {
         if (colors) cell(SeriesDataColorText(series->GetValueColor(Index)));
         for (TChartValueList* list : lists) {
             Out += "<td>";
-            AppendNumber(Out, list->Values()[Index]);
+            AppendNumber(Out, list->Values()[Index], DecimalSeparator);
             Out += "</td>";
         }
     }

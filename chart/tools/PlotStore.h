@@ -76,7 +76,7 @@ void PlotStreamToText(TStream* Source, TStream* Destination);
 // ---------------------------------------------------------------------------
 // Series data export: the points of one series, or of every series of a
 // chart, as delimited text, an XML document, an HTML table or a binary
-// spreadsheet. Numbers are written with "." whatever the locale.
+// spreadsheet. Numbers are written with the decimal separator in use.
 
 // The optional columns of a whole export, decided by one series.
 class TSeriesData : public TPlotExportData {

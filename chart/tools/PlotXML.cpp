@@ -65,8 +65,8 @@ AnsiString ListAttribute(const TChartValueList* list, const std::vector<AnsiStri
     return at >= 0 && at < static_cast<int>(names.size()) ? names[static_cast<size_t>(at)] : list->Name();
 }
 
-// Numbers are written with "."; a document written with the locale's
-// separator still reads.
+// Numbers are written with the decimal separator in use; a document
+// written with "." reads whatever that separator is.
 // Values that are not finite are written as the float-to-text conversion
 // writes them, and read back as such.
 double XMLNumber(const AnsiString& text) {

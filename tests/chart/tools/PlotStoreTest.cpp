@@ -10,6 +10,8 @@
 #include "chart/tools/PlotXML.h"
 #include "chart/engine/PlotSeries.h"
 #include "platform/rtl/Files.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "support/ComponentText.h"
 #include "support/ChartOnAForm.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
@@ -151,6 +153,45 @@ TEST_F(PlotStoreTest, LoadReplacesSeriesAndToolsInBothForms) {
             ExpectLikeTheOriginal(c, data);
         }
     }
+}
+
+// A control placed on the chart travels with it, ahead of the series and
+// tools: in a chart file, loaded into a chart of another form, and in the
+// form's own stream.
+TEST_F(PlotStoreTest, ControlsOnTheChartAreSavedBeforeItsSeries) {
+    RegisterClass(TPanel::StaticClass());
+    chart->SetParent(form.get());
+    auto* panel = new TPanel(form.get());
+    static_cast<TComponent*>(panel)->SetName("Note");
+    panel->SetParent(chart);
+    panel->SetLeft(33);
+    // Made by the chart's own series, not by the form: not the file's.
+    auto* internal = new TPanel(raw);
+    internal->SetParent(chart);
+
+    TMemoryStream s;
+    SaveChartToStream(chart, &s, true, true);
+    const std::string text = Bytes(s);
+    const size_t note = text.find("object Note: TPanel"), series = text.find("object Raw:"),
+                 tool = text.find("object Line1:");
+    ASSERT_NE(note, std::string::npos) << text;
+    EXPECT_LT(note, series);
+    EXPECT_LT(series, tool);
+    EXPECT_EQ(text.find("TPanel", note + std::string("object Note: TPanel").size()), std::string::npos) << "one panel only\n" << text;
+
+    TForm other(nullptr);
+    auto* target = new TChart(&other);
+    target->SetParent(&other);
+    TCustomChart* c = target;
+    s.SetPosition(0);
+    LoadChartFromStream(c, &s);
+    ASSERT_EQ(target->ControlCount(), 1);
+    EXPECT_EQ(target->Controls(0)->Left(), 33);
+    EXPECT_EQ(target->Controls(0)->Name(), "Note");
+    ExpectLikeTheOriginal(target, true);
+
+    const std::string formText = ComponentToText(form.get());
+    EXPECT_NE(formText.find("object Note: TPanel"), std::string::npos) << formText;
 }
 
 TEST_F(PlotStoreTest, SeriesFedByAFunctionComeBackWithoutStoredData) {

@@ -1,7 +1,7 @@
 // Series data export: delimited text, XML, HTML table and spreadsheet, byte
 // for byte as they are laid out, and each read back by a reader that is not
 // ours (xmllint and Python's XML, html5lib and xlrd); quoting, escaping,
-// unique XML names, the encoding, "." as decimal separator, the sheet's limits.
+// unique XML names, the encoding, the decimal separator, the sheet's limits.
 #include "chart/tools/PlotStore.h"
 
 #include "chart/engine/Chart.h"
@@ -163,16 +163,37 @@ TEST_F(SeriesDataTest, TextQuotesLabelsHoldingQuotesOrDelimiters) {
     }
 }
 
-TEST_F(SeriesDataTest, TextNumbersUseAPointWhateverTheLocale) {
-    const char old = DecimalSeparator;
-    DecimalSeparator = ',';
-    TSeriesDataText text(chart, hot);
-    const std::string plain = text.AsString().str();
-    text.NumberFormat = "0.00";
-    const std::string formatted = text.AsString().str();
-    DecimalSeparator = old;
-    EXPECT_EQ(plain, "1.5\r\n2\r\n3\r\n\r\n");
-    EXPECT_EQ(formatted, "1.50\r\n2.00\r\n3.00\r\n\r\n");
+// Text and HTML write their numbers as the float conversion does, with the
+// decimal separator in use; a number pattern too.
+TEST_F(SeriesDataTest, TextAndHtmlNumbersFollowTheDecimalSeparator) {
+    hot->Add(1.25e-7);
+    struct Case {
+        char decimal;
+        const char* format;
+        const char* text;
+        const char* html;
+    } cases[] = {
+        {',', "", "1,5\r\n2\r\n3\r\n1,25E-7\r\n\r\n", "<td>1,5</td>"},
+        {'.', "", "1.5\r\n2\r\n3\r\n1.25E-7\r\n\r\n", "<td>1.5</td>"},
+        {',', "0.00", "1,50\r\n2,00\r\n3,00\r\n0,00\r\n\r\n", "<td>1,5</td>"},
+        {'.', "#,##0.0", "1.5\r\n2.0\r\n3.0\r\n0.0\r\n\r\n", "<td>1.5</td>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.decimal) + " " + c.format);
+        const char oldDecimal = DecimalSeparator, oldThousand = ThousandSeparator;
+        DecimalSeparator = c.decimal;
+        ThousandSeparator = c.decimal == ',' ? '.' : ',';
+        TSeriesDataText text(chart, hot);
+        text.NumberFormat = c.format;
+        const std::string written = text.AsString().str();
+        TSeriesDataHTML html(chart, hot);
+        const std::string table = html.AsString().str();
+        DecimalSeparator = oldDecimal;
+        ThousandSeparator = oldThousand;
+        EXPECT_EQ(written, c.text);
+        EXPECT_NE(table.find(c.html), std::string::npos) << table;
+        EXPECT_NE(table.find(c.decimal == ',' ? "<td>1,25E-7</td>" : "<td>1.25E-7</td>"), std::string::npos) << table;
+    }
 }
 
 // Numbers are written fast, but with the digits of the float-to-text conversion.
@@ -478,28 +499,37 @@ TEST_F(SeriesDataTest, XmlColoursAreTheDrawnOnesAndComeBack) {
     for (int s = 0; s < 4; ++s) EXPECT_EQ(target.GetSeries(s)->GetSeriesColor(), chart->GetSeries(s)->GetSeriesColor()) << s;
 }
 
-// Every value comes back as it was: not-a-number and infinities, values
-// whose 15 digits would round past the largest double or to another value.
-TEST_F(SeriesDataTest, XmlNumbersReadBackExactly) {
+// The XML holds the float conversion's digits: a value of up to 15 digits
+// comes back as it was, a longer one as its 15 digits read back; not-a-number
+// and the infinities come back, and a value that 15 digits would round past
+// the largest double still reads.
+TEST_F(SeriesDataTest, XmlNumbersHaveTheFloatConversionsDigitsAndReadBack) {
     auto* values = new TLineSeries(owner.get());
     chart->AddSeries(values);
     const double inf = std::numeric_limits<double>::infinity(), max = std::numeric_limits<double>::max();
     const double ys[] = {std::nan(""), inf, -inf, max, -max, 1.797693134862315e308, 0.1 + 0.2, 1.0 / 3,
-                         std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(), 2.5, 0};
+                         std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(), 2.5, 0,
+                         123456789012345.0};
     for (size_t t = 0; t < std::size(ys); ++t) values->AddXY(static_cast<double>(t) + 0.1 * 3, ys[t]);
     TSeriesDataXML xml(chart, values);
     const std::string bytes = xml.AsString().str();
-    EXPECT_NE(bytes.find("Y=\"2.5\""), std::string::npos) << "short values keep their short form";
+    for (const char* written : {"Y=\"2.5\"", "Y=\"0.3\"", "Y=\"0.333333333333333\"", "X=\"0.3\"",
+                                "Y=\"1.7976931348623157E308\"", "Y=\"123456789012345\""})
+        EXPECT_NE(bytes.find(written), std::string::npos) << written << "\n" << bytes;
     auto* back = new TLineSeries(owner.get());
     chart->AddSeries(back);
     ReadXml(bytes, back, nullptr, owner.get());
     ASSERT_EQ(back->Count(), values->Count());
+    TFormatSettings dot = FormatSettings;
+    dot.DecimalSeparator = '.';
     for (int t = 0; t < back->Count(); ++t) {
-        EXPECT_TRUE(SameValue(back->YValue(t), values->YValue(t))) << t << ": " << back->YValue(t);
-        EXPECT_EQ(back->XValue(t), values->XValue(t)) << t;
+        const double y = values->YValue(t);
+        const double expected = std::isfinite(y) && std::fabs(y) < 1.797693134862315e308
+                                    ? StrToFloat(FloatToStr(y, dot), dot) : y;
+        EXPECT_TRUE(SameValue(back->YValue(t), expected)) << t << ": " << back->YValue(t);
+        EXPECT_EQ(back->XValue(t), StrToFloat(FloatToStr(values->XValue(t), dot), dot)) << t;
     }
-    // Text and HTML keep the 15 digits of the float conversion, but a value
-    // that 15 digits would round past the largest double still reads.
+    // Text and HTML likewise.
     auto* big = new TLineSeries(owner.get());
     for (const double v : {max, 1.797693134862315e308, 1.79769313486231e308, 0.1 + 0.2}) big->Add(v);
     TSeriesDataText text(chart, big);
@@ -580,8 +610,10 @@ TEST_F(SeriesDataTest, XmlNumbersFollowTheDecimalSeparatorAndReadBack) {
         EXPECT_NE(document.find(k.decimal == ',' ? "Y=\"1,25E-7\"" : "Y=\"1.25E-7\""), std::string::npos) << document;
         EXPECT_NE(document.find("Y=\"42\""), std::string::npos) << document;
         ASSERT_EQ(back->Count(), values->Count());
+        TFormatSettings dot = FormatSettings;
+        dot.DecimalSeparator = '.';
         for (int t = 0; t < back->Count(); ++t) {
-            EXPECT_EQ(back->YValue(t), values->YValue(t)) << t;
+            EXPECT_EQ(back->YValue(t), StrToFloat(FloatToStr(values->YValue(t), dot), dot)) << t;
             EXPECT_EQ(back->XValue(t), values->XValue(t)) << t;
         }
     }
