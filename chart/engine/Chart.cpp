@@ -257,7 +257,7 @@ bool TCustomChartWall::ShouldDraw() {
 }
 bool TCustomChartWall::HasGradient() { return TPlotCustomShape::HasGradient() && Gradient()->Visible(); }
 bool TCustomChartWall::ApplyDark3D() {
-    return Brush()->Style() != bsClear && !(Brush()->HasImage() && !Brush()->Image()->Empty()) && FDark3D;
+    return Brush()->Style() != bsClear && !Brush()->HasImage() && FDark3D;
 }
 
 TPlotBlend* TCustomChartWall::TryDrawWall(int X, int Bottom) {

@@ -1081,6 +1081,7 @@ void TPlotCanvas::ResetState() {
     FFont->SetName(GetDefaultFontName);
     FFont->SetSize(GetDefaultFontSize);
     FCurrentFont = nullptr;
+    BlendTransparency = 0;
     SetBackColor(clWhite);
     SetBackMode(cbmTransparent);
     SetTextAlign(0);
@@ -1118,7 +1119,7 @@ void TPlotCanvas::AssignBrush(TChartBrush* brush, TColor color) { AssignBrushCol
 
 void TPlotCanvas::AssignBrushColor(TChartBrush* brush, TColor color, TColor backColor) {
     if (GetMonochrome()) color = clWhite;
-    if (brush->HasImage() && !brush->Image()->Empty()) {
+    if (brush->HasImage()) {
         FBrush->SetStyle(bsClear);
         FBrush->SetBitmap(brush->Image()->Bitmap());
         FFont->SetColor(color);
@@ -1395,8 +1396,10 @@ void TPlotCanvas3D::TextOut(int x, int y, const AnsiString& text) {
     FBrush->SetColor(textColor);
     SetBackMode(cbmTransparent);
     HDC dc = GetHandle();
+    // The text output inside the path selects the canvas' pen and brush as
+    // they are then; the path calls after it use those.
     auto recordPath = [&] {
-        FCanvas->MoveTo(x, y);  // selects the pen before the path begins
+        FCanvas->MoveTo(x, y);
         BeginPath(dc);
         FCanvas->TextOut(x, y, text);
         EndPath(dc);
@@ -1409,12 +1412,13 @@ void TPlotCanvas3D::TextOut(int x, int y, const AnsiString& text) {
         UnClipRectangle();
         if (gradient->Outline()) return;
         if (outline) {
-            recordPath();
+            // Clear before the path is recorded, so that the outline does not
+            // fill the gradient over in the font colour.
             FBrush->SetStyle(bsClear);
+            recordPath();
         }
     }
     if (outline) {
-        FCanvas->MoveTo(x, y);  // selects the current pen and brush for the path calls
         if (font->Color() == clNone) StrokePath(dc);
         else StrokeAndFillPath(dc);
     }
@@ -1456,10 +1460,18 @@ void TPlotCanvas3D::RotateLabel(int x, int y, const AnsiString& text, double ang
     FFont->SetQuality(static_cast<TFontQuality>(PlotFontAntiAlias));
     const double zoom = FProjection.ZoomFactor();
     if (FProjection.ZoomText() && zoom != 1) FFont->SetSize(Max(1, static_cast<int>(Round(previousSize * zoom))));
+    // Turned glyphs come from outline fonts only.
+    LOGFONT logFont;
+    if (GetObject(FFont->Handle(), sizeof logFont, &logFont)) {
+        logFont.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+        FFont->SetHandle(CreateFontIndirect(&logFont));
+    }
     TextOut(x, y, text);
     FFont->SetSize(previousSize);
     FFont->SetQuality(previousQuality);
     FFont->SetOrientation(previousOrientation);
+    // Drops the turned copy where none of the above differed from it.
+    FFont->SetHandle(nullptr);
 }
 
 namespace {

@@ -186,7 +186,8 @@ public:
 
     // Created on first read.
     TPicture* Image();
-    bool HasImage() const { return FImage != nullptr; }
+    // A picture that holds something: reading Image makes an empty one.
+    bool HasImage() const { return FImage && !FImage->Empty(); }
     // nullptr frees the image; either way the brush reports a change.
     void SetImage(TPicture* Value);
     // Clear style and no image.

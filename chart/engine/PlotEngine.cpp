@@ -1989,7 +1989,7 @@ void TChartSeries::DrawLegend(int ValueIndex, const TRect& Rect) {
         if (chart->LegendPen) canvas->AssignVisiblePen(chart->LegendPen);
         if (back == clPlotAuto) back = chart->LegendColor == clPlotAuto ? chart->Color() : chart->LegendColor;
         const TBrushStyle oldStyle = Brush()->Style();
-        const bool picture = Brush()->HasImage() && !Brush()->Image()->Empty();
+        const bool picture = Brush()->HasImage();
         if (style != oldStyle && !picture) Brush()->SetStyle(style);
         chart->SetBrushCanvas(color, Brush(), back);
         DrawLegendShape(ValueIndex, Rect);
@@ -2422,13 +2422,10 @@ void TPlotFunction::CalculateAllPoints(TChartSeries* Source, TChartValueList* No
     }
 }
 
-// Periods by number of points (at least one point each) or by X range. A
-// range step too small to move D forward ends the calculation, and so does an
-// output beyond MaxOutputPoints. Every empty range period gives its zero point
-// until they number as many as the source's points or ZeroPointsBound,
-// whichever is more; past that a run of empty periods gives its first and its
-// last zero point only (a line through them is the same) and a plain step
-// jumps over the run at once, so a huge gap in X costs no more than the bound.
+// Periods by number of points (at least one point each) or by X range. Every
+// empty range period gives its zero point. A range step too small to move D
+// forward ends the calculation, and so does an output beyond MaxOutputPoints:
+// a gap of a billion periods would otherwise fill the memory.
 void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* NotMandatorySource) {
     const int n = Source->Count();
     if (n == 0) return;
@@ -2440,15 +2437,9 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
     const TDateTimeStep step = FindDateTimeStep(FPeriod);
     TChartAxis* axis = FParent->GetHorizAxis();
     const bool exact = axis && axis->ExactDateTime() && axis->IsDateTime();
-    const bool calendar = exact && step >= dtHalfMonth && step != dtNone;
     const int points = std::max(1, RoundInt(FPeriod));
-    const int zeroBound = std::max(n, ZeroPointsBound);
-    int produced = 0, walked = 0, zeros = 0;
-    bool inEmptyRun = false;
+    int produced = 0;
     do {
-        // However the positions defeat the jump (calendar steps, huge values),
-        // the walk ends where the output bound would.
-        if (++walked > MaxOutputPoints) break;
         double end = 0, start;
         int last;
         if (FPeriodStyle == psNumPoints) {
@@ -2470,32 +2461,12 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
             if (FPeriodStyle == psNumPoints || X(first) < d) {
                 CalculatePeriod(Source, x, first, last);
                 advanced = true;
-                inEmptyRun = false;
-                if (++produced >= MaxOutputPoints) break;
             } else {
                 // No period ever holds a position that is not a finite number.
                 if (!std::isfinite(X(first))) break;
-                // An empty period: the next one holds the next point, or the
-                // run goes on.
-                const bool lastOfRun = X(first) < PlotDateTimeIncrement(exact, true, d, FPeriod, step);
-                if (zeros < zeroBound || !inEmptyRun || lastOfRun) {
-                    AddFunctionXY(Source->MandatoryIsY(), x, 0);
-                    ++zeros;
-                    if (++produced >= MaxOutputPoints) break;
-                }
-                inEmptyRun = true;
-                // Past the bound, straight to the run's last period.
-                if (zeros >= zeroBound && !calendar && !lastOfRun) {
-                    const double skip = std::floor((X(first) - d) / FPeriod) - 1;
-                    if (skip >= 1) {
-                        double jumped = d + skip * FPeriod;
-                        // Where the step is lost in the rounding of such
-                        // positions, just below the point: the walk ends there.
-                        if (!(jumped < X(first))) jumped = std::nextafter(X(first), -HUGE_VAL);
-                        if (jumped > d) d = jumped;
-                    }
-                }
+                AddFunctionXY(Source->MandatoryIsY(), x, 0);
             }
+            if (++produced >= MaxOutputPoints) break;
         }
         if (advanced) first = last + 1;
     } while (first <= n - 1);

@@ -1125,14 +1125,10 @@ public:
 
 protected:
     void CalculateAllSources(TChartSeries* Source);
-    // A stop for runaway periods: output points of one calculation.
-    static constexpr int MaxOutputPoints = 4000000;
 
 public:
-    // Empty range periods give a zero point each up to the source's point
-    // count or this, whichever is more; beyond it a run of them gives its
-    // first and its last only.
-    static constexpr int ZeroPointsBound = 10000;
+    // A stop for runaway periods: output points of one calculation.
+    static constexpr int MaxOutputPoints = 4000000;
 
 private:
     double FPeriod = 0;

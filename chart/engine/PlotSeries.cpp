@@ -1002,7 +1002,7 @@ void TCustomSeries::DrawPointer(int AX, int AY, TColor AColor, int ValueIndex) {
 void TCustomSeries::LinePrepareCanvas(TCanvas3D* ACanvas, TColor AColor) {
     if (ACanvas->GetMonochrome()) AColor = clWhite;
     if (Is3D()) {
-        if (Brush()->HasImage() && !Brush()->Image()->Empty()) {
+        if (Brush()->HasImage()) {
             ACanvas->Brush()->SetBitmap(Brush()->Image()->Bitmap());
         } else {
             ACanvas->Brush()->SetBitmap(nullptr);
@@ -1199,7 +1199,7 @@ void TCustomSeries::PrepareBandCanvas(TColor AColor) {
     const TColor brushColor = (FColorEachLine || FDrawArea) ? GetAreaBrushColor(AColor) : DrawSeriesColor();
     c->Brush()->SetColor(brushColor);
     c->Brush()->SetStyle(LineBrush());
-    c->Brush()->SetBitmap(Brush()->HasImage() && !Brush()->Image()->Empty() ? Brush()->Image()->Bitmap() : nullptr);
+    c->Brush()->SetBitmap(Brush()->HasImage() ? Brush()->Image()->Bitmap() : nullptr);
     FPass.bandPrepared = true;
     FPass.pointAfterBand = false;
 }
@@ -1274,14 +1274,16 @@ void TCustomSeries::DrawAreaUnderSegment(const TPoint& P, int P0, const TPoint& 
         }
         return;
     }
-    // A step: the rectangle between its height and the origin.
+    // A step: the rectangle between its height and the origin, from the
+    // point to the next one both included, whichever way the positions run
+    // (up the rows for a horizontal area), so that steps meet without a gap.
     TRect r;
     if (vertical) {
         const int h = FInvertedStairs ? Q.y : P.y, o = FInvertedStairs ? Q0 : P0;
-        r = TRect(std::min(P.x, Q.x + 1), std::min(h, o), std::max(P.x, Q.x + 1), std::max(h, o));
+        r = TRect(std::min(P.x, Q.x), std::min(h, o), std::max(P.x, Q.x) + 1, std::max(h, o));
     } else {
         const int h = FInvertedStairs ? Q.x : P.x, o = FInvertedStairs ? Q0 : P0;
-        r = TRect(std::min(h, o), std::min(P.y, Q.y + 1), std::max(h, o), std::max(P.y, Q.y + 1));
+        r = TRect(std::min(h, o), std::min(P.y, Q.y), std::max(h, o), std::max(P.y, Q.y) + 1);
     }
     TPlotBlend* blend = beginBlend(r);
     if (is3D) {
@@ -1590,7 +1592,7 @@ void TCustomSeries::DrawAllValues() {
             FPointer->VertSize() > 60 || FPointer->Transparency() != 0 || FPointer->Gradient()->Visible())
             return false;
         TChartBrush* brush = FPointer->Brush();
-        if (brush->Style() != bsSolid || (brush->HasImage() && !brush->Image()->Empty()) || brush->Color() == clNone)
+        if (brush->Style() != bsSolid || brush->HasImage() || brush->Color() == clNone)
             return false;
         TChartPen* pen = FPointer->Pen();
         if (pen->Visible() && (!PlotPenDrawsThinSolid(pen) || pen->Color() == clNone)) return false;
@@ -1799,7 +1801,7 @@ void TCustomSeries::DrawBandsKept() {
     // colours, no stacking, no drawing of a series type's own.
     const bool keepable = PlotLineKeepBands && c && rc && dc && h && v && FPassPen == nullptr &&
                           FPassColor == clPlotAuto && !HasPointColors() && !ColorEachPoint() && !IsStacking() &&
-                          LineBrush() == bsSolid && !(Brush()->HasImage() && !Brush()->Image()->Empty()) &&
+                          LineBrush() == bsSolid && !Brush()->HasImage() &&
                           (typeid(*this) == typeid(TLineSeries) || typeid(*this) == typeid(THorizLineSeries));
     if (!keepable) {
         FKeptBands.reset();

@@ -856,7 +856,7 @@ void TSurfaceSeries::SetFastBrush(bool Value) {
 }
 
 bool TSurfaceSeries::CellsUseOneColor() const {
-    return (!UseColorRange() && !UsePalette()) || (Brush()->HasImage() && !Brush()->Image()->Empty());
+    return (!UseColorRange() && !UsePalette()) || Brush()->HasImage();
 }
 
 void TSurfaceSeries::CellsOrientation(TCellsOrientation& O) {

@@ -736,7 +736,7 @@ void TCustomBarSeries::PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TB
 
 void TCustomBarSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
     TCanvas3D* c = Canvas3D();
-    if (c && BarBrush()->HasImage() && !BarBrush()->Image()->Empty())
+    if (c && BarBrush()->HasImage())
         c->Brush()->SetBitmap(BarBrush()->Image()->Bitmap());
     TChartSeries::DrawLegendShape(ValueIndex, Rect);
 }

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QScreen>
 #include <QTransform>
 
 #include <algorithm>
@@ -2639,12 +2640,14 @@ int GetDeviceCaps(HDC dc, int index) {
         default: break;
         }
     }
-    int w = 1024, h = 768;
-    if (dc) {
-        BindTarget(dc);
-        w = dc->target.width();
-        h = dc->target.height();
-    }
+    // Any other context draws for the display, whatever window or bitmap it
+    // draws into: its resolution and size are the screen's.
+    int w = 1280, h = 1024;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            w = screen->geometry().width();
+            h = screen->geometry().height();
+        }
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;

@@ -412,6 +412,18 @@ TEST(PlotCanvas3D, BlendingKeepsPartOfTheBackground) {
     EXPECT_EQ(d.Target()->Pixels(35, 15), clBlue);
 }
 
+TEST(PlotCanvas3D, ResetStateSetsTheBlendTransparencyBackToNone) {
+    Direct d;
+    d.canvas.Brush()->SetColor(clBlue);
+    d.canvas.FillRect(TRect(0, 0, 60, 40));
+    TPlotBlend* blend = d.canvas.BeginBlending(TRect(10, 10, 20, 20), 50);
+    d.canvas.ResetState();
+    d.canvas.Brush()->SetColor(clRed);
+    d.canvas.FillRect(TRect(10, 10, 20, 20));
+    d.canvas.EndBlending(blend);
+    EXPECT_EQ(d.Target()->Pixels(15, 15), clRed);
+}
+
 namespace {
 int CountNotWhite(TCanvas* canvas, const TRect& area) {
     return area.Width() * area.Height() - CountColor(canvas, area, clWhite);
@@ -448,16 +460,26 @@ TEST(PlotCanvas3D, TextOutlineAndGradient) {
     auto painted = draw(clBlack, false, true);
     EXPECT_GT(CountColor(painted->Target(), all, clLime), 20);
     EXPECT_EQ(CountColor(painted->Target(), all, clBlack), 0);
+    // With an outline as well, the outline goes round the gradient, which
+    // the font colour does not paint over.
+    auto both = draw(clBlack, true, true);
+    EXPECT_GT(CountColor(both->Target(), all, clLime), 20);
+    EXPECT_GT(CountReddish(both->Target(), all), 0);
+    EXPECT_EQ(CountColor(both->Target(), all, clBlack), 0);
 }
 
 namespace {
 // Records the font in force for every text the canvas writes.
 struct FontRecordingCanvas : TPlotCanvas3D {
-    struct Text { int x, y, size, orientation; TFontQuality quality; TColor color; };
+    struct Text { int x, y, size, orientation; TFontQuality quality; TColor color; int outPrecision; };
     std::vector<Text> texts;
     void TextOut(int x, int y, const AnsiString& text) override {
-        texts.push_back({x, y, Font()->Size(), Font()->Orientation(), Font()->Quality(), Font()->Color()});
         TPlotCanvas3D::TextOut(x, y, text);
+        // The font the device wrote the text in.
+        LOGFONT written{};
+        GetObject(GetCurrentObject(ReferenceCanvas()->Handle(), OBJ_FONT), sizeof written, &written);
+        texts.push_back({x, y, Font()->Size(), Font()->Orientation(), Font()->Quality(), Font()->Color(),
+                         written.lfOutPrecision});
     }
 };
 }  // namespace
@@ -477,10 +499,22 @@ TEST(PlotCanvas3D, RotatedLabelsTakeTheZoomedSizeAndTheAntialiasedQuality) {
     EXPECT_EQ(canvas.texts[0].size, 10);
     EXPECT_EQ(canvas.texts[0].orientation, 900);
     EXPECT_EQ(canvas.texts[0].quality, static_cast<TFontQuality>(PlotFontAntiAlias));
+    EXPECT_EQ(canvas.texts[0].outPrecision, OUT_TT_ONLY_PRECIS);
     // The font is given back as it was.
     EXPECT_EQ(canvas.Font()->Size(), 20);
     EXPECT_EQ(canvas.Font()->Orientation(), 0);
     EXPECT_EQ(canvas.Font()->Quality(), fqDefault);
+    canvas.TextOut(10, 10, "abc");
+    EXPECT_EQ(canvas.texts.back().outPrecision, OUT_DEFAULT_PRECIS);
+    // A label turned the way the font already was is written in the turned
+    // copy too, and the copy does not outlive it.
+    view.SetZoomText(false);
+    canvas.Font()->SetOrientation(900);
+    canvas.Font()->SetQuality(static_cast<TFontQuality>(PlotFontAntiAlias));
+    canvas.RotateLabel(50, 50, "abc", 90);
+    EXPECT_EQ(canvas.texts.back().outPrecision, OUT_TT_ONLY_PRECIS);
+    canvas.TextOut(10, 10, "abc");
+    EXPECT_EQ(canvas.texts.back().outPrecision, OUT_DEFAULT_PRECIS);
 }
 
 TEST(PlotCanvas3D, ChartFontSpacingAndAShadowWithoutColour) {

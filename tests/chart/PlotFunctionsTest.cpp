@@ -125,33 +125,25 @@ Points Join(std::initializer_list<Points> parts) {
     return r;
 }
 
-// Every empty range period gives its zero point. Past a bound (the source's
-// point count, but no less than ZeroPointsBound) a run of empty periods gives
-// its first and its last zero point only, so a gap however wide costs no more
-// than the bound, and the points beyond it are still reached.
-TEST(PlotFunctions, EmptyRangePeriodsGiveAZeroPointEachUpToTheBound) {
+// Every empty range period gives its zero point, however many there are, and
+// the points beyond them are still reached.
+TEST(PlotFunctions, EmptyRangePeriodsGiveAZeroPointEach) {
     struct Case {
         const char* name;
         Points source;
         Points expected;
     };
-    const int bound = TPlotFunction::ZeroPointsBound;
     const Case cases[]{
         {"one empty period", {{0, 1}, {1.5, 2}}, {{0.4995, 1}, {1.4995, 2}}},
         {"two", {{0, 1}, {2.5, 2}}, {{0.4995, 1}, {1.4995, 0}, {2.4995, 2}}},
         {"five", {{0, 1}, {5.5, 2}}, Join({{{0.4995, 1}}, Zeros(1.4995, 4), {{5.4995, 2}}})},
         {"a gap between two pairs", {{0, 1}, {1, 2}, {6, 3}, {7, 4}},
          Join({{{0.4995, 1}, {1.4995, 2}}, Zeros(2.4995, 4), {{6.4995, 3}, {7.4995, 4}}})},
-        {"a gap as wide as the bound", {{0, 1}, {bound + 1.5, 2}},
-         Join({{{0.4995, 1}}, Zeros(1.4995, bound), {{bound + 1.4995, 2}}})},
-        {"a gap of 1e9", {{0, 1}, {1e9, 2}, {1e9 + 3, 4}},
-         Join({{{0.4995, 1}}, Zeros(1.4995, bound),
-               {{1e9 - 0.5005, 0}, {1e9 + 0.4995, 2}, {1e9 + 1.4995, 0}, {1e9 + 2.4995, 0}, {1e9 + 3.4995, 4}}})},
-        {"a gap of 1e14", {{0, 1}, {1e14, 2}},
-         Join({{{0.4995, 1}}, Zeros(1.4995, bound), {{1e14 - 0.5005, 0}, {1e14 + 0.4995, 2}}})},
-        // Beyond what a step of 1 can reach, or not a number at all: the walk
-        // ends instead of stepping through the gap.
-        {"a point at 1e300", {{0, 1}, {1e300, 2}}, Join({{{0.4995, 1}}, Zeros(1.4995, bound)})},
+        {"a gap of 12,000 periods", {{0, 1}, {12001.5, 2}},
+         Join({{{0.4995, 1}}, Zeros(1.4995, 12000), {{12001.4995, 2}}})},
+        {"a gap of 20,000 periods and one of two", {{0, 1}, {20001, 2}, {20004, 4}},
+         Join({{{0.4995, 1}}, Zeros(1.4995, 20000), {{20001.4995, 2}}, Zeros(20002.4995, 2), {{20004.4995, 4}}})},
+        // Not a number at all: the walk ends instead of stepping towards it.
         {"an infinite position", {{0, 1}, {HUGE_VAL, 2}}, {{0.4995, 1}}},
         {"a position that is not a number", {{0, 1}, {0.5, 3}, {NAN, 2}}, {{0.4995, 4}}},
     };
@@ -171,10 +163,26 @@ TEST(PlotFunctions, EmptyRangePeriodsGiveAZeroPointEachUpToTheBound) {
     }
 }
 
-// A source of more points than the bound keeps a zero point for every empty
-// period up to its own point count.
-TEST(PlotFunctions, ZeroPointsAreBoundedByTheSourcesPointCount) {
-    const int n = TPlotFunction::ZeroPointsBound + 10;
+// A gap too wide to give all its zero points, whether a step of 1 reaches
+// its end or not, ends the calculation at the output stop.
+TEST(PlotFunctions, ARunawayGapEndsAtTheOutputStop) {
+    const int stop = TPlotFunction::MaxOutputPoints;
+    for (double far : {1e9, 1e300}) {
+        FunctionFixture f;
+        auto* fn = new TAddPlotFunction(f.owner.get());
+        fn->SetPeriodStyle(psRange);
+        TChartSeries* out = f.Computed(fn, {f.Source({{0, 1}, {far, 2}})}, 1);
+        ASSERT_EQ(out->Count(), stop) << far;
+        EXPECT_EQ(out->YValue(0), 1) << far;
+        EXPECT_NEAR(out->XValue(stop - 1), stop - 1 + 0.4995, 1e-3) << far;
+        EXPECT_EQ(out->YValue(stop - 1), 0) << far;
+    }
+}
+
+// A source of more points than the gap is wide changes nothing: a zero
+// point for every empty period.
+TEST(PlotFunctions, ZeroPointsDoNotDependOnTheSourcesPointCount) {
+    const int n = 10010;
     Points source;
     for (int k = 0; k < n - 1; ++k) source.emplace_back(k, 1);
     source.emplace_back(3.0 * n, 1);   // a gap of 2n + 1 empty periods
@@ -184,7 +192,7 @@ TEST(PlotFunctions, ZeroPointsAreBoundedByTheSourcesPointCount) {
     const Points got = PointsOf(f.Computed(fn, {f.Source(source)}, 1));
     int zeros = 0;
     for (const auto& p : got) zeros += p.second == 0;
-    EXPECT_EQ(zeros, n + 1);   // n one by one, then the run's last
+    EXPECT_EQ(zeros, 2 * n + 1);
     ASSERT_FALSE(got.empty());
     EXPECT_NEAR(got.back().first, 3.0 * n + 0.4995, 1e-3);
 }

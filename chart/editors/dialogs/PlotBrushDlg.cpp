@@ -29,7 +29,7 @@ constexpr int kFirstPattern = 8;
 constexpr int kFirstTexture = 20;
 constexpr int kItems = 27;
 
-bool HoldsPicture(TChartBrush* Brush) { return Brush->HasImage() && !Brush->Image()->Empty(); }
+bool HoldsPicture(TChartBrush* Brush) { return Brush->HasImage(); }
 
 // The seven textures, made for this program from seeded noise so they are
 // the same on every run: (base colour, variation, kind of grain).

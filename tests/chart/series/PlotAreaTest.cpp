@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -58,6 +59,56 @@ TEST(PlotArea, StepsFillRectanglesUnderTheirTreads) {
         EXPECT_EQ(p.At(35, first - 2), clWhite) << inverted;
         EXPECT_EQ(p.At(85, second + 1), clRed) << inverted;
         EXPECT_EQ(p.At(85, second - 2), clWhite) << inverted;
+    }
+}
+
+TEST(PlotArea, StepsLeaveNoGapWhereTheyMeet) {
+    // The same three steps along either axis, the value axis normal or
+    // inverted, the steps normal or inverted: a line across the fill near
+    // the origin crosses fill all the way from the first point to the last.
+    for (bool horizontal : {false, true}) {
+        for (bool invertedAxis : {false, true}) {
+            for (bool invertedStairs : {false, true}) {
+                SeriesPlot p;
+                TCustomSeries* s;
+                if (horizontal) s = Plain(p.Add<THorizAreaSeries>({{20, 0}, {60, 37}, {40, 61}, {80, 100}}));
+                else s = Plain(p.Add<TAreaSeries>({{0, 20}, {37, 60}, {61, 40}, {100, 80}}));
+                s->SetStairs(true);
+                s->SetInvertedStairs(invertedStairs);
+                (horizontal ? p.chart->LeftAxis() : p.chart->BottomAxis())->SetInverted(invertedAxis);
+                p.Draw(s);
+                const std::string label = std::string(horizontal ? "horizontal" : "vertical") +
+                                          (invertedAxis ? ", inverted axis" : "") +
+                                          (invertedStairs ? ", inverted stairs" : "");
+                int blank = 0;
+                for (int along = 11; along < 109; ++along)
+                    blank += (horizontal ? p.At(15, along) : p.At(along, 105)) != clRed;
+                EXPECT_EQ(blank, 0) << label;
+            }
+        }
+    }
+}
+
+TEST(PlotArea, ReadingTheBrushImageChangesNoFill) {
+    // A hatched area and its legend symbol, drawn once as they are and once
+    // after the area brush's image was only read.
+    auto draw = [](bool readImage) {
+        auto p = std::make_unique<SeriesPlot>();
+        auto* s = Plain(p->Add<TAreaSeries>({{0, 40}, {100, 40}}));
+        s->SetAreaBrush(bsDiagCross);
+        if (readImage) {
+            EXPECT_TRUE(s->AreaChartBrush()->Image()->Empty());
+        }
+        p->Draw(s);
+        s->DrawLegend(-1, TRect(150, 20, 190, 60));
+        return p;
+    };
+    auto plain = draw(false), read = draw(true);
+    for (const TRect& r : {TRect(10, 70, 110, 110), TRect(150, 20, 190, 60)}) {
+        EXPECT_GT(plain->Count(clRed, r), 0);
+        EXPECT_GT(plain->Count(clBlack, r), 0);
+        for (TColor color : {clRed, clBlack, clWhite})
+            EXPECT_EQ(read->Count(color, r), plain->Count(color, r)) << ColorToString(color).c_str() << " in " << r.Left;
     }
 }
 

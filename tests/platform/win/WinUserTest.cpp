@@ -389,6 +389,32 @@ TEST_F(WinUserTest, ADeviceContextHeldPastItsWindowDrawsNowhereAndIsReleasedOnce
     DestroyWindow(top);
 }
 
+TEST_F(WinUserTest, EveryDisplayContextAnswersTheScreensResolutionAndSize) {
+    // A window's client area, its whole window, the screen and a bitmap all
+    // draw for the display: each answers with the screen, not with the
+    // window or the bitmap it draws into.
+    HWND top = Make("top", nullptr, 0, 0, 300, 100);
+    HDC client = GetDC(top), whole = GetWindowDC(top), screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 40, 90);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_NE(width, 300);
+    for (HDC dc : {client, whole, screen, memory}) {
+        EXPECT_EQ(GetDeviceCaps(dc, HORZRES), width);
+        EXPECT_EQ(GetDeviceCaps(dc, VERTRES), height);
+        // Millimetres at 96 pixels an inch.
+        EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), MulDiv(width, 254, 960));
+        EXPECT_EQ(GetDeviceCaps(dc, VERTSIZE), MulDiv(height, 254, 960));
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    ReleaseDC(top, whole);
+    ReleaseDC(top, client);
+}
+
 TEST_F(WinUserTest, SetFocusSendsKillThenSetAndIsRefusedForDisabledOrHidden) {
     HWND top = Make("top", nullptr, 0, 0, 100, 100);
     HWND a = Make("a", top, 0, 0, 10, 10);
