@@ -2047,10 +2047,14 @@ int TCustomSeries::Clicked(int X, int Y) {
             } else {
                 const TPoint band[4] = {q, TPoint(q.x + depth, q.y - rise), TPoint(p.x + depth, p.y - rise), p};
                 hit = PointInPolygon(click, band, 4);
-                if (!hit && FDrawArea) {
-                    const TPoint area[4] = {p, q, TPoint(q.x, origin), TPoint(p.x, prevOrigin)};
-                    hit = PointInPolygon(click, area, 4);
-                }
+            }
+            // The fill under the segment, in 2D as in 3D; a horizontal
+            // series fills towards an origin on X.
+            if (!hit && FDrawArea) {
+                const bool vertical = MandatoryIsY();
+                const TPoint area[4] = {p, q, vertical ? TPoint(q.x, origin) : TPoint(origin, q.y),
+                                        vertical ? TPoint(p.x, prevOrigin) : TPoint(prevOrigin, p.y)};
+                hit = PointInPolygon(click, area, 4);
             }
             if (hit) return i - 1;
         }
