@@ -445,6 +445,7 @@ void TKwLEDDisplay::Paint() {
 
 KW_IMPLEMENT_CLASS(TKwMeter)
 void TKwMeter::DescribeClass(TClassBuilder<TKwMeter>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     using T = TKwMeter;
     c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsStatus);
     c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);

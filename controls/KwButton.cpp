@@ -203,6 +203,7 @@ void TKwCustomButton::Draw3DText(TCanvas* Canvas, TRect Rect, UINT Flags) {
 
 KW_IMPLEMENT_CLASS(TKwButton)
 void TKwButton::DescribeClass(TClassBuilder<TKwButton>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     using T = TKwButton;
     c.Property("Alignment", &T::Alignment, &T::SetAlignment).Default(taCenter);
     c.Property("AlignmentVertical", &T::AlignmentVertical, &T::SetAlignmentVertical).Default(avCenter);
@@ -1384,6 +1385,7 @@ void TKwMenuButton::Paint() {
 
 KW_IMPLEMENT_CLASS(TKwControlButton)
 void TKwControlButton::DescribeClass(TClassBuilder<TKwControlButton>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     using T = TKwControlButton;
     c.Property("Color", &T::Color, &T::SetColor).Default(clBtnFace);
     c.Property("Delay", &T::Delay, &T::SetDelay).Default(100);
@@ -1807,6 +1809,7 @@ void TKwMenuToolbarButton::Paint() {
 
 KW_IMPLEMENT_CLASS(TKwToolButton)
 void TKwToolButton::DescribeClass(TClassBuilder<TKwToolButton>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     using T = TKwToolButton;
     c.Property("ToolStyle", &T::ToolStyle, &T::SetToolStyle).Default(tsButton);
     c.Property("DropDownMenu", &T::DropDownMenu, &T::SetDropDownMenu);

@@ -4,6 +4,7 @@
 #include "controls/KwGrafx.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <algorithm>
 #include <string>
@@ -252,8 +253,7 @@ void TKwCheckList::DescribeClass(TClassBuilder<TKwCheckList>& c) {
     c.Property("ImeName", &TKwCustomListBox::ImeName);
     c.Property("ParentCtl3D", &TKwCustomListBox::ParentCtl3D).Default(true);
     c.Property("Items", &T::CheckItems, &T::SetItems);
-    c.Property("Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Stored(false);
-    c.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth).Stored(false);
+    for (const char* name : {"Style", "TabWidth"}) WithdrawPublishedProperty(StaticClass(), name);
     c.Property("BeepOnInvalidKey", &L::BeepOnInvalidKey, &L::SetBeepOnInvalidKey).Default(true);
     c.Property("GroupColor", &L::GroupColor, &L::SetGroupColor).Default(clInactiveCaptionText);
     c.Property("GroupFont", &L::GroupFont, &L::SetGroupFont).Stored(&L::GroupFontStored);

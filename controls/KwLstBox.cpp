@@ -5,6 +5,7 @@
 #include "controls/KwThemes.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/win/Forms.h"
 #include "platform/win/ScrollBarControl.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -44,7 +45,7 @@ constexpr UINT kItemTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 KW_IMPLEMENT_CLASS(TKwCustomListBox)
 void TKwCustomListBox::DescribeClass(TClassBuilder<TKwCustomListBox>& c) {
     // The control searches by itself; the window's own type-ahead stays off.
-    c.Property("AutoComplete", &TCustomListBox::AutoComplete, &TCustomListBox::SetAutoComplete).Stored(false);
+    WithdrawPublishedProperty(StaticClass(), "AutoComplete");
 }
 
 KW_IMPLEMENT_CLASS(TKwListBox)
@@ -1259,15 +1260,10 @@ void TKwFontListBox::DescribeClass(TClassBuilder<TKwFontListBox>& c) {
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
     // The list is the fonts, drawn by the control itself.
-    c.Property("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle).Stored(false);
-    c.Property("Columns", &TCustomListBox::Columns, &TCustomListBox::SetColumns).Stored(false);
-    c.Property("ExtendedSelect", &TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect).Stored(false);
-    c.Property("IntegralHeight", &TCustomListBox::IntegralHeight, &TCustomListBox::SetIntegralHeight)
-        .Stored(false);
-    c.Property("Items", &TCustomListBox::Items).Stored(false);
-    c.Property("MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect).Stored(false);
-    c.Property("Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Stored(false);
-    c.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth).Stored(false);
+    for (const char* name : {"BorderStyle", "Columns", "ExtendedSelect", "IntegralHeight", "Items", "MultiSelect",
+                             "Style", "TabWidth", "OnData", "OnDataFind", "OnDataObject", "OnDrawItem",
+                             "OnMeasureItem", "OnMouseDown", "OnMouseMove", "OnMouseUp"})
+        WithdrawPublishedProperty(StaticClass(), name);
     c.Property("Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted).Default(true);
     DescribeFontPicking(c, false);
 }

@@ -4,6 +4,7 @@
 #include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
@@ -48,6 +49,10 @@ void TKwCustomPanel::DescribeClass(TClassBuilder<TKwCustomPanel>& c) {
     c.Property("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite).Default(false);
     c.Property("UseDockManager", &TWinControl::UseDockManager, &TWinControl::SetUseDockManager).Default(true);
     c.Property("OnPaint", &T::OnPaint);
+    // The platform panel's bevels and border style are switched off here and
+    // never drawn: not published, so no form can hold a value they ignore.
+    for (const char* name : {"BevelInner", "BevelOuter", "BorderStyle", "ParentBackground"})
+        WithdrawPublishedProperty(StaticClass(), name);
 }
 
 KW_IMPLEMENT_CLASS(TKwPanel)

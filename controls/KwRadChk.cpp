@@ -444,7 +444,9 @@ void TKwRadioButton::BlendButtonFrame(TBitmap* Bitmap) {
 // TKwCustomCheckBox
 
 KW_IMPLEMENT_CLASS(TKwCustomCheckBox)
-void TKwCustomCheckBox::DescribeClass(TClassBuilder<TKwCustomCheckBox>&) {}
+void TKwCustomCheckBox::DescribeClass(TClassBuilder<TKwCustomCheckBox>& c) {
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);   // its value at creation
+}
 
 KW_IMPLEMENT_CLASS(TKwCheckBox)
 void TKwCheckBox::DescribeClass(TClassBuilder<TKwCheckBox>& c) {

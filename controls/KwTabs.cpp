@@ -246,6 +246,7 @@ bool PtInNormalizedRect(const TRect& R, TPoint P) {
 
 KW_IMPLEMENT_CLASS(TKwCustomTabControl)
 void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     using T = TKwCustomTabControl;
     c.Property("AlignTabs", &T::AlignTabs, &T::SetAlignTabs).Default(false);
     c.Property("AllowTabDragging", &T::AllowTabDragging).Default(false);
@@ -2353,6 +2354,7 @@ void TKwCustomTabControl::StopHotTracking() {
 
 KW_IMPLEMENT_CLASS(TKwTabSheet)
 void TKwTabSheet::DescribeClass(TClassBuilder<TKwTabSheet>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     using T = TKwTabSheet;
     c.Property("Color", &T::SheetColor, &T::SetSheetColor).Default(clBtnFace);
     c.Property("DisabledIndex", &T::DisabledIndex, &T::SetDisabledIndex).Default(-1);

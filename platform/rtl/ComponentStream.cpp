@@ -1202,7 +1202,25 @@ void TWriter::WriteComponent(TComponent* Component) {
 void TWriter::WriteData(TComponent* Instance) {
     WriteProperties(Instance);
     WriteListEnd();
-    if (!IgnoreChildren) Instance->GetChildren([this](TComponent* child) { WriteComponent(child); }, FRoot);
+    if (!IgnoreChildren) {
+        // Each child is written against the ancestor's component of its name
+        // (they belong to the ancestor root), or against none.
+        auto* ancestor = dynamic_cast<TComponent*>(FAncestor);
+        TComponent* ancestorRoot = ancestor && Instance != FRoot ? ancestor->Owner() : ancestor;
+        Instance->GetChildren(
+            [this, ancestorRoot](TComponent* child) {
+                TPersistent* saved = FAncestor;
+                FAncestor = ancestorRoot ? ancestorRoot->FindComponent(child->Name()) : nullptr;
+                try {
+                    WriteComponent(child);
+                } catch (...) {
+                    FAncestor = saved;
+                    throw;
+                }
+                FAncestor = saved;
+            },
+            FRoot);
+    }
     WriteListEnd();
 }
 

@@ -32,6 +32,7 @@ constexpr UINT kRepeatInterval = 100;
 
 KW_IMPLEMENT_CLASS(TCustomTabControl)
 void TCustomTabControl::DescribeClass(TClassBuilder<TCustomTabControl>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     c.Property("TabStop", &TCustomTabControl::TabStop, &TCustomTabControl::SetTabStop).Default(true);
     c.Property("OnChange", &TCustomTabControl::OnChange);
     c.Property("OnChanging", &TCustomTabControl::OnChanging);
@@ -517,6 +518,7 @@ void TPageControl::Dispatch(TMessage& Message) {
 
 KW_IMPLEMENT_CLASS(TCustomUpDown)
 void TCustomUpDown::DescribeClass(TClassBuilder<TCustomUpDown>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     c.Property("AlignButton", &TCustomUpDown::AlignButton, &TCustomUpDown::SetAlignButton).Default(udRight);
     c.Property("Associate", &TCustomUpDown::Associate, &TCustomUpDown::SetAssociate);
     c.Property("ArrowKeys", &TCustomUpDown::ArrowKeys, &TCustomUpDown::SetArrowKeys).Default(true);
@@ -757,6 +759,7 @@ constexpr int kChannelMargin = 13;   // from the ends to the first and last posi
 
 KW_IMPLEMENT_CLASS(TTrackBar)
 void TTrackBar::DescribeClass(TClassBuilder<TTrackBar>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     c.Property("Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1);
     c.Property("LineSize", &TTrackBar::LineSize, &TTrackBar::SetLineSize).Default(1);
     c.Property("Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);
@@ -1167,6 +1170,7 @@ void TTreeNodes::Changed() {
 
 KW_IMPLEMENT_CLASS(TCustomTreeView)
 void TCustomTreeView::DescribeClass(TClassBuilder<TCustomTreeView>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     c.Property("BorderStyle", &TCustomTreeView::BorderStyle, &TCustomTreeView::SetBorderStyle).Default(bsSingle);
     c.Property("HideSelection", &TCustomTreeView::HideSelection, &TCustomTreeView::SetHideSelection).Default(true);
     c.Property("Indent", &TCustomTreeView::Indent, &TCustomTreeView::SetIndent).Default(19);
@@ -1586,6 +1590,7 @@ void TCustomTreeView::EndEdit(bool Cancel) {
 
 KW_IMPLEMENT_CLASS(TCustomHotKey)
 void TCustomHotKey::DescribeClass(TClassBuilder<TCustomHotKey>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     c.Property("HotKey", &TCustomHotKey::HotKey, &TCustomHotKey::SetHotKey).Default(scAlt | 'A');
     c.Property("InvalidKeys", &TCustomHotKey::InvalidKeys, &TCustomHotKey::SetInvalidKeys)
         .Default(THKInvalidKeys{hcNone, hcShift});
@@ -1780,6 +1785,7 @@ void THeaderSections::Update(TCollectionItem*) { FHeader->Invalidate(); }
 
 KW_IMPLEMENT_CLASS(THeaderControl)
 void THeaderControl::DescribeClass(TClassBuilder<THeaderControl>& c) {
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     c.Property("Sections", &THeaderControl::Sections, &THeaderControl::SetSections);
     c.Property("OnSectionResize", &THeaderControl::OnSectionResize);
 }

@@ -108,7 +108,11 @@ private:
 // TCustomEdit
 
 KW_IMPLEMENT_CLASS(TCustomEdit)
-void TCustomEdit::DescribeClass(TClassBuilder<TCustomEdit>&) {}
+void TCustomEdit::DescribeClass(TClassBuilder<TCustomEdit>& c) {
+    // Its values at creation, also for the edits that publish no more than this.
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+}
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     ControlStyle = TControlStyle{csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};

@@ -33,6 +33,7 @@
 #include "controls/KwToolbar.h"
 
 #include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/win/Forms.h"
 
@@ -177,6 +178,24 @@ TEST(KwFormStreams, ControlsThatFollowTheirParentsColourStillFollowItAfterASaveA
     EXPECT_EQ(pane2->Color(), clLime);
 }
 
+// Controls made following their parent's colour write no colour of their own.
+TEST(KwFormStreams, ADefaultControlWritesNoColourOfItsOwn) {
+    for (TClass cls : {TKwProgressBar::StaticClass(), TKwStatusPane::StaticClass(), TKwLabel::StaticClass()}) {
+        SCOPED_TRACE(cls->ClassName().c_str());
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        form.SetColor(clBtnFace);
+        auto* probe = dynamic_cast<TControl*>(cls->CreateComponent(&form));
+        ASSERT_NE(probe, nullptr);
+        static_cast<TComponent*>(probe)->SetName("Probe");
+        probe->SetParent(&form);
+        ASSERT_TRUE(probe->ParentColor());
+        const std::string text = ComponentToText(&form);
+        const std::string probeText = text.substr(text.find("object Probe"));
+        EXPECT_EQ(probeText.find("  Color ="), std::string::npos) << probeText;
+    }
+}
+
 TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
     struct Case {
         TClass Class;
@@ -186,7 +205,22 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
     const Case cases[] = {
         {TKwToolbar::StaticClass(), "FullRepaint", "True"},
         {TKwProgressStatus::StaticClass(), "ShowHint", "False"},
+        // Made not following the parent's colour: following it is a user's value.
+        {TKwButton::StaticClass(), "ParentColor", "True"},
+        {TKwToolButton::StaticClass(), "ParentColor", "True"},
+        {TKwTabControl::StaticClass(), "ParentColor", "True"},
+        {TKwTabSheet::StaticClass(), "ParentColor", "True"},
+        {TKwHotKeyEdit::StaticClass(), "ParentColor", "True"},
+        {TKwMeter::StaticClass(), "ParentColor", "True"},
+        {TKwCustomEdit::StaticClass(), "ParentColor", "True"},
+        {THeaderControl::StaticClass(), "ParentColor", "True"},
+        {TTreeView::StaticClass(), "ParentColor", "True"},
+        {TPageControl::StaticClass(), "ParentColor", "True"},
+        // Made as tab stops.
+        {TKwCustomEdit::StaticClass(), "TabStop", "False"},
+        {TKwCustomCheckBox::StaticClass(), "TabStop", "False"},
     };
+    RegisterClasses({THeaderControl::StaticClass(), TTreeView::StaticClass(), TPageControl::StaticClass()});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class->ClassName().c_str()) + "." + c.Property);
         TForm form(nullptr);
@@ -201,6 +235,37 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(std::string(GetPropValue(read, c.Property).c_str()), c.Value);
     }
+}
+
+// What a class forces for itself (a font list draws the fonts; a check list
+// its boxes) is not published: a form text that names it is refused, so no
+// form can hold a value the control would drop.
+TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
+    struct Case {
+        const char* Class;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"TKwListBox", "AutoComplete = False"}, {"TKwTabbedListBox", "AutoComplete = False"},
+        {"TKwFontListBox", "Style = lbStandard"}, {"TKwFontListBox", "Columns = 2"},
+        {"TKwFontListBox", "MultiSelect = True"}, {"TKwFontListBox", "TabWidth = 4"},
+        {"TKwFontListBox", "IntegralHeight = False"}, {"TKwCheckList", "Style = lbStandard"},
+        {"TKwCheckList", "TabWidth = 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class) + ": " + c.Line);
+        TForm host(nullptr);
+        EXPECT_THROW(ComponentFromText(std::string("object Host: TForm\n  object Probe: ") + c.Class + "\n    " +
+                                           c.Line + "\n  end\nend\n",
+                                       &host),
+                     EReadError);
+    }
+    // What the font list does publish still reads.
+    TForm host(nullptr);
+    ComponentFromText("object Host: TForm\n  object Probe: TKwFontListBox\n    Sorted = False\n  end\nend\n", &host);
+    auto* fonts = dynamic_cast<TKwFontListBox*>(host.FindComponent("Probe"));
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_FALSE(fonts->Sorted());
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include "controls/KwLstBox.h"
 
 #include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,8 +153,9 @@ TEST(KwIntegerList, StreamsOnlyWhatDiffersFromDefaultsAndReloadsThroughAdd) {
     EXPECT_TRUE(copy.Equals(&l));
 }
 
-// A list box written against an ancestor: its tab stops are written only
-// where they differ from the ancestor's.
+// A list box written against an ancestor, alone or on a form written against
+// an ancestor form: its tab stops are written only where they differ from
+// those of the ancestor's list box of the same name.
 TEST(KwIntegerList, AListWrittenAgainstAnAncestorWithAnEqualListIsNotWritten) {
     struct Case {
         std::vector<int> Stops, AncestorStops;
@@ -163,19 +166,37 @@ TEST(KwIntegerList, AListWrittenAgainstAnAncestorWithAnEqualListIsNotWritten) {
         {{10, 20}, {10, 30}, true},
         {{10, 20}, {}, true},
     };
-    for (const Case& c : cases) {
-        TKwTabbedListBox box(nullptr), ancestor(nullptr);
-        static_cast<TComponent&>(box).SetName("Box");
-        static_cast<TComponent&>(ancestor).SetName("Box");
-        for (int v : c.Stops) box.TabStops()->Add(v);
-        for (int v : c.AncestorStops) ancestor.TabStops()->Add(v);
-        TMemoryStream m;
-        {
-            TWriter w(&m, 1024);
-            w.WriteDescendent(&box, &ancestor);
+    for (bool onAForm : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(onAForm ? "on a form, " : "alone, ") + std::to_string(c.Stops.size()) +
+                         " stops against " + std::to_string(c.AncestorStops.size()));
+            TForm form(nullptr), ancestorForm(nullptr);
+            static_cast<TComponent&>(form).SetName("Host");
+            static_cast<TComponent&>(ancestorForm).SetName("Host");
+            auto* box = new TKwTabbedListBox(onAForm ? &form : nullptr);
+            auto* ancestor = new TKwTabbedListBox(onAForm ? &ancestorForm : nullptr);
+            std::unique_ptr<TKwTabbedListBox> ownBox(onAForm ? nullptr : box), ownAncestor(onAForm ? nullptr : ancestor);
+            static_cast<TComponent*>(box)->SetName("Box");
+            static_cast<TComponent*>(ancestor)->SetName("Box");
+            if (onAForm) {
+                box->SetParent(&form);
+                ancestor->SetParent(&ancestorForm);
+            }
+            for (int v : c.Stops) box->TabStops()->Add(v);
+            for (int v : c.AncestorStops) ancestor->TabStops()->Add(v);
+            TMemoryStream m;
+            {
+                TWriter w(&m, 1024);
+                if (onAForm)
+                    w.WriteDescendent(&form, &ancestorForm);
+                else
+                    w.WriteDescendent(box, ancestor);
+            }
+            const std::string bytes(static_cast<const char*>(m.Memory()), static_cast<std::size_t>(m.Size()));
+            if (onAForm) {
+                ASSERT_NE(bytes.find("TKwTabbedListBox"), std::string::npos) << "the box is not written";
+            }
+            EXPECT_EQ(bytes.find("TabStops.Integers") != std::string::npos, c.Written);
         }
-        const std::string bytes(static_cast<const char*>(m.Memory()), static_cast<std::size_t>(m.Size()));
-        EXPECT_EQ(bytes.find("TabStops.Integers") != std::string::npos, c.Written)
-            << c.Stops.size() << " stops against " << c.AncestorStops.size();
     }
 }

@@ -178,6 +178,23 @@ TEST_F(KwPanelTest, StreamsItsPropertiesAndReadsOldOnes) {
     }
 }
 
+// The platform panel's bevels are off and never drawn in a framed panel: a
+// raised bevel set on one is not a value a form can hold, so a form text that
+// names one is refused rather than read back as the panel's hidden bevel.
+TEST_F(KwPanelTest, AFormTextNamingThePlatformBevelsIsRefused) {
+    for (const char* line : {"BevelOuter = bvRaised", "BevelInner = bvLowered", "BorderStyle = bsSingle",
+                             "ParentBackground = False"}) {
+        SCOPED_TRACE(line);
+        TKwPanel p(nullptr);
+        EXPECT_THROW(ComponentFromText(std::string("object P: TKwPanel\n  ") + line + "\nend\n", &p), EReadError);
+        EXPECT_EQ(p.BevelOuter(), bvNone);
+    }
+    TKwPanel a(nullptr);
+    static_cast<TComponent&>(a).SetName("P");
+    a.SetBevelOuter(bvRaised);
+    EXPECT_EQ(ComponentToText(&a).find("Bevel"), std::string::npos);
+}
+
 TEST_F(KwPanelTest, GroupBoxChildrenSitBelowTheCaption) {
     TCanvas* measure = FForm->Canvas();
     measure->SetFont(FForm->Font());

@@ -8,6 +8,8 @@
 // published property compared. A property whose stream default differs from
 // its value at creation is also set to that default. Events: a form text
 // wiring each published event to a method of the form reads back wired.
+// A property is left out only where its class does not store it (kLeftOut,
+// each with the reason); a failure lists every case found.
 #include "app/UnitAdv.h"
 #include "app/UnitHistory.h"
 #include "app/UnitMainV2.h"
@@ -35,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <typeindex>
 #include <memory>
@@ -54,6 +57,15 @@ struct TLeftOut {
 };
 const TLeftOut kLeftOut[] = {
     {"TComponent", "Name", "the name is the record's own, not a property value"},
+    {"TCustomMemo", "Caption", "a memo's text is stored as its lines, never as its caption"},
+    {"TKwProgressStatus", "Hint", "the pane's hint is not stored"},
+    {"TKwResourceStatus", "Hint", "the pane's hint is not stored"},
+    {"TKwToolButton", "GradientColorStyle",
+     "stored only when the button does not follow its toolbar's visual style, and setting it does not stop that"},
+    {"TKwTabSheet", "Left", "a sheet's bounds are its page control's and not stored"},
+    {"TKwTabSheet", "Top", "a sheet's bounds are its page control's and not stored"},
+    {"TKwTabSheet", "Width", "a sheet's bounds are its page control's and not stored"},
+    {"TKwTabSheet", "Height", "a sheet's bounds are its page control's and not stored"},
 };
 
 bool IsLeftOut(TClass cls, const std::string& path) {
@@ -331,10 +343,17 @@ std::string Differences(const std::map<std::string, std::string>& wrote,
     return out;
 }
 
+// Some values are read from the control's window once it has one (a combo
+// box's item height): both sides are compared with their windows made.
+void WithWindow(TComponent* c) {
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+}
+
 // Saves the probe, reads it into a fresh fixture and lists what differs: "" when
 // everything came back.
 std::string RoundTrip(TFixture& f) {
     std::map<std::string, std::string> wrote;
+    WithWindow(f.Probe);
     Snapshot(f.Probe, "", wrote);
     const AnsiString name = f.Probe->Name();
     std::string found;
@@ -385,6 +404,7 @@ std::string RoundTrip(TFixture& f) {
         TComponent* back = fresh->IsForm ? fresh->Probe : FindNamed(fresh->Root.get(), name);
         if (!back) return found + " form stream: not read back";
         std::map<std::string, std::string> read;
+        WithWindow(back);
         Snapshot(back, "", read);
         const std::string diff = Differences(wrote, read, f.Class);
         if (!diff.empty()) found += " form stream:" + diff;
@@ -429,6 +449,7 @@ std::string RoundTrip(TFixture& f) {
                 continue;
             }
             std::map<std::string, std::string> read;
+            WithWindow(back);
             Snapshot(back, "", read);
             if (chart == f.Probe) {
                 // The chart file keeps the chart's name out.
@@ -491,13 +512,16 @@ std::vector<std::string> CheckClass(TClass cls) {
     return found;
 }
 
-TEST(PublishedProperties, EveryRegisteredClassKeepsItsPropertiesThroughASaveAndALoad) {
-    const std::vector<TClass> classes = ComponentClasses();
-    ASSERT_GT(classes.size(), 100u);
+// Checks the registered classes that `which` picks; a failure lists every
+// case: "TClass: property changed / at its stream default: where: path wrote -> read".
+void CheckClasses(const std::function<bool(TClass)>& which) {
     RecordedBoxes boxes;   // forms that tell of missing settings
     std::vector<std::string> found;
+    size_t checked = 0;
     const bool timed = std::getenv("KW_PUBLISHED_TIMES") != nullptr;
-    for (TClass cls : classes) {
+    for (TClass cls : ComponentClasses()) {
+        if (!which(cls)) continue;
+        ++checked;
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::string> lines = CheckClass(cls);
         if (timed)
@@ -507,9 +531,27 @@ TEST(PublishedProperties, EveryRegisteredClassKeepsItsPropertiesThroughASaveAndA
                                                     .count()));
         found.insert(found.end(), lines.begin(), lines.end());
     }
+    EXPECT_GT(checked, 0u);
     std::string all;
     for (const std::string& line : found) all += line + "\n";
     EXPECT_TRUE(found.empty()) << found.size() << " cases:\n" << all;
+}
+
+bool IsChart(TClass c) { return IsA(c, TCustomChart::StaticClass()); }
+bool IsControl(TClass c) { return IsA(c, TControl::StaticClass()); }
+
+// Each suite runs as a process of its own in CI, so the four run side by side.
+TEST(PublishedPropertiesOfControls, KeepTheirValuesThroughASaveAndALoad) {
+    CheckClasses([](TClass c) { return IsControl(c) && !IsChart(c); });
+}
+
+TEST(PublishedPropertiesOfCharts, KeepTheirValuesThroughASaveAndALoad) {
+    CheckClasses(IsChart);
+}
+
+TEST(PublishedPropertiesOfOtherComponents, KeepTheirValuesThroughASaveAndALoad) {
+    // Series, functions, tools, sources, actions, menu items.
+    CheckClasses([](TClass c) { return !IsControl(c); });
 }
 
 // ---------------------------------------------------------------------------
@@ -632,7 +674,7 @@ std::string WireEvents(const TEventCase& c, const std::vector<TPropPath>& rootEv
     return found;
 }
 
-TEST(PublishedProperties, EveryPublishedEventReadsBackWiredFromAFormText) {
+TEST(PublishedEvents, EveryPublishedEventReadsBackWiredFromAFormText) {
     const std::vector<TClass> classes = ComponentClasses();
     std::vector<TEventCase> cases;
     std::vector<TPropPath> rootEvents;
@@ -659,6 +701,7 @@ TEST(PublishedProperties, EveryPublishedEventReadsBackWiredFromAFormText) {
             }
         if (!c.Events.empty()) cases.push_back(std::move(c));
     }
+    ASSERT_GT(cases.size(), 100u) << "the program's classes were not registered";
     ASSERT_LE(EventTypes().size(), kHandlers) << "more event types than handlers";
     std::string all;
     size_t count = 0;
