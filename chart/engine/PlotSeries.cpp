@@ -1154,6 +1154,12 @@ void TCustomSeries::DrawBand3D(const TPoint& P, const TPoint& Q, TColor AColor, 
     }
 }
 
+// Whether a 2D step first runs along Y: a vertical series' inverted
+// stairs, and a horizontal series' plain ones, which hold their value (X)
+// across to the next point as the vertical series' hold theirs (Y), the
+// same steps the 3D ribbon and the area draw.
+bool TCustomSeries::StairsRiseFirst() const { return MandatoryIsY() == FInvertedStairs; }
+
 void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, TColor AColor, int ValueIndex,
                                 bool IsLastInPass, bool WithPointers) {
     TCanvas3D* c = Canvas3D();
@@ -1175,7 +1181,7 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
                 FPass.preparedLineColor = lineColor;
             }
             if (FStairs) {
-                if (FInvertedStairs) c->DoVertLine(P.x, P.y, Q.y);
+                if (StairsRiseFirst()) c->DoVertLine(P.x, P.y, Q.y);
                 else c->DoHorizLine(P.x, Q.x, P.y);
                 c->LineTo(Q.x, Q.y);
             } else {
@@ -1347,7 +1353,7 @@ void TCustomSeries::DrawColumns() {
         }
         line.MoveTo(PX, PY);
         if (FStairs) {
-            if (FInvertedStairs) line.LineTo(PX, QY);
+            if (StairsRiseFirst()) line.LineTo(PX, QY);
             else line.LineTo(QX, PY);
         }
         line.LineTo(QX, QY);
@@ -2040,17 +2046,21 @@ int TCustomSeries::Clicked(int X, int Y) {
             bool hit;
             if (!is3D) {
                 if (!FStairs) hit = PointInLine(click, p, q);
-                else if (FInvertedStairs)
+                else if (StairsRiseFirst())
                     hit = PointInLine(click, p.x, p.y, p.x, q.y) || PointInLine(click, p.x, q.y, q.x, q.y);
                 else
                     hit = PointInLine(click, p.x, p.y, q.x, p.y) || PointInLine(click, q.x, p.y, q.x, q.y);
             } else {
                 const TPoint band[4] = {q, TPoint(q.x + depth, q.y - rise), TPoint(p.x + depth, p.y - rise), p};
                 hit = PointInPolygon(click, band, 4);
-                if (!hit && FDrawArea) {
-                    const TPoint area[4] = {p, q, TPoint(q.x, origin), TPoint(p.x, prevOrigin)};
-                    hit = PointInPolygon(click, area, 4);
-                }
+            }
+            // The fill under the segment, in 2D as in 3D; a horizontal
+            // series fills towards an origin on X.
+            if (!hit && FDrawArea) {
+                const bool vertical = MandatoryIsY();
+                const TPoint area[4] = {p, q, vertical ? TPoint(q.x, origin) : TPoint(origin, q.y),
+                                        vertical ? TPoint(p.x, prevOrigin) : TPoint(prevOrigin, p.y)};
+                hit = PointInPolygon(click, area, 4);
             }
             if (hit) return i - 1;
         }

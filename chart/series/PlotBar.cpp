@@ -88,7 +88,6 @@ TCustomBarSeries::TCustomBarSeries(TComponent* AOwner) : TChartSeries(AOwner) {
     Marks()->Callout()->SetLength(20);
     Marks()->Callout()->SetDefaultLength(20);
     Marks()->KeepStartingValues();
-    MandatoryValueList()->SetName(PlotMsg_ValuesBar);
 }
 
 TCustomBarSeries::~TCustomBarSeries() {
@@ -861,6 +860,7 @@ void TBarSeries::DescribeClass(TClassBuilder<TBarSeries>& c) {
 }
 
 TBarSeries::TBarSeries(TComponent* AOwner) : TCustomBarSeries(AOwner) {
+    MandatoryValueList()->SetName(PlotMsg_ValuesBar);
     const TNotifyEvent keep = Gradient()->OnChange;
     Gradient()->OnChange = nullptr;
     Gradient()->SetDirection(gdTopBottom);

@@ -5,8 +5,10 @@
 #include "chart/series/PlotArea.h"
 #include "chart/engine/PlotConst.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -328,4 +330,44 @@ TEST(PlotArea, AreaSeriesStreamBothWays) {
     EXPECT_EQ(a2->AreaColor(), clBlue);
     EXPECT_EQ(a2->Count(), 1);
     EXPECT_EQ(ComponentToText(&copy), text);
+}
+
+// A click inside an area's fill takes the segment above it, in every view:
+// the fill is part of the series as much as the line on top of it.
+class AreaOnAForm : public ChartOnAForm {};
+
+TEST_F(AreaOnAForm, AClickInsideTheFillHitsTheSegmentAboveIt) {
+    for (bool horizontal : {false, true})
+        for (const View& v : Views) {
+            auto* chart = NewChartOnForm();
+            chart->LeftAxis()->SetMinMax(0, 100);
+            chart->BottomAxis()->SetMinMax(0, 100);
+            TAreaSeries* s = horizontal ? new THorizAreaSeries(FForm) : new TAreaSeries(FForm);
+            chart->AddSeries(s);
+            s->Marks()->SetVisible(false);
+            // Points every 10 at 80 along the value axis.
+            for (int i = 0; i <= 10; ++i) {
+                if (horizontal) s->AddXY(80, i * 10);
+                else s->AddXY(i * 10, 80);
+            }
+            SeriesClicks clicks(chart);
+            FForm->Show();
+            ShowView(chart, v);
+            // Across the segment from point 4 to point 5, at a value of 40 (inside the
+            // fill) and of 90 (beyond the line).
+            auto clickAt = [&](double across, double value) {
+                const int x = s->CalcXPosValue(horizontal ? value : across);
+                const int y = s->CalcYPosValue(horizontal ? across : value);
+                const TPoint at = chart->Canvas3D()->Calculate3DPosition(x, y, s->StartZ);
+                clicks.indexes.clear();
+                userinput::ClickAt(chart, at);
+                Settle();
+                return clicks.indexes.empty() ? -1 : clicks.indexes.front();
+            };
+            const char* how = horizontal ? "horizontal" : "vertical";
+            EXPECT_EQ(clickAt(45, 40), 4) << how << ", 3D " << v.is3D << ", rotation " << v.rotation;
+            EXPECT_EQ(clickAt(45, 90), -1) << how << ", 3D " << v.is3D << ", rotation " << v.rotation;
+            delete FForm;
+            FForm = nullptr;
+        }
 }

@@ -372,6 +372,17 @@ TEST(PlotBar, HorizontalBarsRunFromTheLeftAlongX) {
     EXPECT_EQ(b->MaxXValue(), 60);
 }
 
+// Only the list of the bars' values is called "Bar": the other list keeps
+// its own name, which the data grid and a chart file show.
+TEST(PlotBar, OnlyTheListOfTheBarValuesIsNamedBar) {
+    TBarSeries vertical(nullptr);
+    EXPECT_EQ(vertical.YValues()->Name(), "Bar");
+    EXPECT_EQ(vertical.XValues()->Name(), "X");
+    THorizBarSeries horizontal(nullptr);
+    EXPECT_EQ(horizontal.XValues()->Name(), "Bar");
+    EXPECT_EQ(horizontal.YValues()->Name(), "Y");
+}
+
 TEST(PlotBar, ArrangementIsSharedAndTakenOnJoining) {
     SeriesPlot p;
     auto* a = Bars<TBarSeries>(p, {1});
