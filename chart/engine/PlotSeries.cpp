@@ -1154,12 +1154,6 @@ void TCustomSeries::DrawBand3D(const TPoint& P, const TPoint& Q, TColor AColor, 
     }
 }
 
-// Whether a 2D step first runs along Y: a vertical series' inverted
-// stairs, and a horizontal series' plain ones, which hold their value (X)
-// across to the next point as the vertical series' hold theirs (Y), the
-// same steps the 3D ribbon and the area draw.
-bool TCustomSeries::StairsRiseFirst() const { return MandatoryIsY() == FInvertedStairs; }
-
 void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, TColor AColor, int ValueIndex,
                                 bool IsLastInPass, bool WithPointers) {
     TCanvas3D* c = Canvas3D();
@@ -1181,7 +1175,7 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
                 FPass.preparedLineColor = lineColor;
             }
             if (FStairs) {
-                if (StairsRiseFirst()) c->DoVertLine(P.x, P.y, Q.y);
+                if (FInvertedStairs) c->DoVertLine(P.x, P.y, Q.y);
                 else c->DoHorizLine(P.x, Q.x, P.y);
                 c->LineTo(Q.x, Q.y);
             } else {
@@ -1353,7 +1347,7 @@ void TCustomSeries::DrawColumns() {
         }
         line.MoveTo(PX, PY);
         if (FStairs) {
-            if (StairsRiseFirst()) line.LineTo(PX, QY);
+            if (FInvertedStairs) line.LineTo(PX, QY);
             else line.LineTo(QX, PY);
         }
         line.LineTo(QX, QY);
@@ -2046,7 +2040,7 @@ int TCustomSeries::Clicked(int X, int Y) {
             bool hit;
             if (!is3D) {
                 if (!FStairs) hit = PointInLine(click, p, q);
-                else if (StairsRiseFirst())
+                else if (FInvertedStairs)
                     hit = PointInLine(click, p.x, p.y, p.x, q.y) || PointInLine(click, p.x, q.y, q.x, q.y);
                 else
                     hit = PointInLine(click, p.x, p.y, q.x, p.y) || PointInLine(click, q.x, p.y, q.x, q.y);

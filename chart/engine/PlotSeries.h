@@ -431,7 +431,6 @@ protected:
 
 private:
     void SubChanged(TObject* Sender) { CanvasChanged(Sender); }
-    bool StairsRiseFirst() const;
     void DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, TColor AColor, int ValueIndex,
                      bool IsLastInPass, bool WithPointers);
     void DrawBand3D(const TPoint& P, const TPoint& Q, TColor AColor, bool IsLastInPass);

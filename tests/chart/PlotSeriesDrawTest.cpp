@@ -10,7 +10,6 @@
 #include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
-#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -552,53 +551,6 @@ TEST_F(ScrolledLineOnAForm, LineRunsOnToTheEdgeBeyondWhichItsPointsLie) {
             red += GetWindowPixel(chart->Handle(), x, y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
         EXPECT_GT(red, 0) << (c.inverted ? "inverted" : "upright") << (c.stairs ? ", stairs" : "")
                           << (c.pointer ? ", pointers" : "");
-        delete FForm;
-        FForm = nullptr;
-    }
-}
-
-// A horizontal line steps along its values (X) as a vertical line steps along
-// Y, in 2D as in 3D and as a horizontal area does: stairs hold the value
-// across to the next point's Y and then move to its value; inverted stairs
-// move first. A click on a drawn step takes the step's first point.
-class HorizontalStairsOnAForm : public ChartOnAForm {};
-
-TEST_F(HorizontalStairsOnAForm, StepsHoldTheValueAcrossThenMove) {
-    struct Case {
-        bool inverted;
-        double onX, onY;    // a value pair on the drawn step
-        double offX, offY;  // one on the other way round
-    };
-    // Points (X 20, Y 1) and (X 80, Y 3).
-    const Case cases[] = {{false, 20, 2, 50, 1}, {true, 50, 1, 20, 2}};
-    for (const Case& c : cases) {
-        auto* chart = NewChartOnForm();
-        chart->SetView3D(false);
-        chart->LeftAxis()->SetMinMax(0, 4);
-        chart->BottomAxis()->SetMinMax(0, 100);
-        auto* s = new THorizLineSeries(FForm);
-        chart->AddSeries(s);
-        s->Marks()->SetVisible(false);
-        s->SetSeriesColor(clRed);
-        s->SetStairs(true);
-        s->SetInvertedStairs(c.inverted);
-        s->AddXY(20, 1);
-        s->AddXY(80, 3);
-        SeriesClicks clicks(chart);
-        FForm->Show();
-        Settle();
-        const COLORREF red = static_cast<COLORREF>(ColorToRGB(clRed));
-        const int onX = s->CalcXPosValue(c.onX), onY = s->CalcYPosValue(c.onY);
-        const int offX = s->CalcXPosValue(c.offX), offY = s->CalcYPosValue(c.offY);
-        EXPECT_EQ(GetWindowPixel(chart->Handle(), onX, onY), red) << "inverted " << c.inverted;
-        EXPECT_NE(GetWindowPixel(chart->Handle(), offX, offY), red) << "inverted " << c.inverted;
-        userinput::ClickAt(chart, onX, onY);
-        Settle();
-        EXPECT_EQ(clicks.indexes, std::vector<int>{0}) << "inverted " << c.inverted;
-        clicks.indexes.clear();
-        userinput::ClickAt(chart, offX, offY);
-        Settle();
-        EXPECT_TRUE(clicks.indexes.empty()) << "inverted " << c.inverted;
         delete FForm;
         FForm = nullptr;
     }
