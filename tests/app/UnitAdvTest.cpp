@@ -139,6 +139,42 @@ TEST_F(AdvWindow, RegulatorsPostTheirCommands) {
     EXPECT_TRUE(Adv->CheckGroup_GO->GetChecks(0)->Checked());
 }
 
+// The hot side set-point typed as the operator types it: a decimal comma is a
+// decimal separator (not dropped, which sent 30,5 as 305), and a value the
+// tester's heater cannot take is refused with a box, nothing sent.
+TEST_F(AdvWindow, TheHotSideTakesADecimalCommaAndRefusesWhatTheHeaterCannotTake) {
+    const auto typeInto = [](TWinControl* edit, const char* text) {
+        Click(edit);
+        for (WORD vk : {WORD(VK_HOME), WORD(VK_SHIFT), WORD(VK_END)}) InputKey(vk, true);
+        for (WORD vk : {WORD(VK_END), WORD(VK_SHIFT), WORD(VK_HOME)}) InputKey(vk, false);
+        for (const char* p = text; *p; ++p) {
+            const WORD vk = *p == ',' ? 0xBC : *p == '.' ? 0xBE : *p == '-' ? 0xBD : static_cast<WORD>(*p);
+            InputKey(vk, true, *p);
+            InputKey(vk, false);
+        }
+        for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    };
+    struct Case {
+        const char* typed;
+        const char* posted;   // nullptr: refused with a box
+    };
+    for (const Case& c : {Case{"30,5", "30.5"}, Case{"-12,25", "-12.3"}, Case{"80", "80"}, Case{"-30", "-30"},
+                          Case{"95", nullptr}, Case{"80,1", nullptr}, Case{"-30.5", nullptr}, Case{"305", nullptr}}) {
+        SCOPED_TRACE(c.typed);
+        RecordedBoxes boxes;
+        Posts.clear();
+        typeInto(Adv->Edit_HotT, c.typed);
+        Click(Adv->Button_SetHotT);
+        if (c.posted) {
+            EXPECT_EQ(Posts, (Cmds{{dcHotSideT, c.posted}}));
+            EXPECT_TRUE(boxes.Boxes.empty());
+        } else {
+            EXPECT_TRUE(Posts.empty());
+            EXPECT_EQ(boxes.Boxes, (std::vector<std::string>{std::string("Error|") + SetPointRangeText}));
+        }
+    }
+}
+
 TEST_F(AdvWindow, ARegulatorThatCannotReachTheTesterSaysSo) {
     RecordedBoxes boxes;
     Reachable = false;
