@@ -302,7 +302,11 @@ void TForm_Adv::FormResize(TObject*) {
     probe.Canvas()->Font()->Assign(StringGrid1->Font());
     const int col0 = probe.Canvas()->TextWidth("9999");
     StringGrid1->SetColWidths(0, col0);
-    const int width = (StringGrid1->Width() - col0) / 12 - StringGrid1->GridLineWidth();
+    // Shared out of the grid's inside, less the line after column 0: taken from
+    // its outer width the columns ran past the border and a scroll bar cut
+    // the last one at about a quarter of all widths.
+    const int line = StringGrid1->GridLineWidth();
+    const int width = (StringGrid1->ClientWidth() - col0 - line) / 12 - line;
     for (int c = 1; c < AdvColumns; ++c) StringGrid1->SetColWidths(c, width);
 }
 

@@ -206,7 +206,8 @@ TEST_F(AdvWindow, LayoutFollowsTheWindow) {
     probe.Canvas()->Font()->Assign(g->Font());
     const int col0 = probe.Canvas()->TextWidth("9999");
     EXPECT_EQ(g->ColWidths(0), col0);
-    for (int c = 1; c < 13; ++c) EXPECT_EQ(g->ColWidths(c), (g->Width() - col0) / 12 - g->GridLineWidth()) << c;
+    const int gl = g->GridLineWidth();
+    for (int c = 1; c < 13; ++c) EXPECT_EQ(g->ColWidths(c), (g->ClientWidth() - col0 - gl) / 12 - gl) << c;
     EXPECT_EQ(Adv->Button_Apply->Top() + Adv->Button_Apply->Height(), Adv->ClientHeight() - 20);
     EXPECT_EQ(Adv->Button_GetPoint->Top(), Adv->Button_Apply->Top());
     EXPECT_EQ(Adv->CheckGroup_GO->Top() + Adv->CheckGroup_GO->Height(), Adv->Button_Apply->Top() - 2);
@@ -216,6 +217,21 @@ TEST_F(AdvWindow, LayoutFollowsTheWindow) {
     EXPECT_EQ(Adv->Button_GetPoint->Left(), Adv->GroupBox_Control->Left());
     EXPECT_EQ(g->Top() + g->Height(), Adv->GroupBox_Control->Top());
     EXPECT_EQ(Adv->BmpButton_Close->Left() + Adv->BmpButton_Close->Width(), Adv->Panel_Top->Width() - 1);
+}
+
+// At whatever width the window gets, the table's columns share the grid's
+// inside: no horizontal scroll bar, the last column whole.
+TEST_F(AdvWindow, TheColumnsFitTheTableAtEveryWidth) {
+    TStringGrid* g = Adv->StringGrid1;
+    std::vector<int> scrolled;
+    for (int width = 760; width < 760 + 48; ++width) {   // every remainder of the share, four times
+        Adv->SetBounds(0, 0, width, 520);
+        Application->ProcessMessages();
+        const bool hasScrollBar = GetWindowLong(g->Handle(), GWL_STYLE) & WS_HSCROLL;
+        if (hasScrollBar || g->CellRect(12, 0).Right > g->ClientWidth()) scrolled.push_back(width);
+    }
+    EXPECT_TRUE(scrolled.empty()) << scrolled.size() << " widths show a scroll bar or cut the last column, the first "
+                                  << scrolled.front();
 }
 
 TEST_F(AdvWindow, TakenRowsAreWhiteAndTheRestButtonFace) {
