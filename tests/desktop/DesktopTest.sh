@@ -282,8 +282,9 @@ if [ -n "$dialog" ]; then
   xdotool key Return
   box=""   # titled with the program's title; the search ignores case, so not the main window
   for _ in $(seq 100); do
-    for w in $(xdotool search --name '^KW4170 Operation Programm$' 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w")" = "KW4170 Operation Programm" ] && viewable "$w" && box=$w
+    for candidate in $(xdotool search --name '^KW4170 Operation Programm$' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$candidate")" = "KW4170 Operation Programm" ] && viewable "$candidate" &&
+        box=$candidate
     done
     [ -n "$box" ] && break
     sleep 0.05
