@@ -113,6 +113,7 @@ void TForm_Adv::DescribeClass(TClassBuilder<TForm_Adv>& c) {
     KW_METHOD(BmpButton_CloseClick);
     KW_METHOD(Button_ApplyClick);
     KW_METHOD(Button_SetClick);
+    KW_METHOD(Edit_HotTKeyPress);
     KW_METHOD(Button_GetPointClick);
     KW_METHOD(Button_LogStartClick);
     KW_METHOD(Button_LogPauseClick);
@@ -160,14 +161,26 @@ void TForm_Adv::Button_ApplyClick(TObject*) {
 }
 
 void TForm_Adv::Button_SetClick(TObject* Sender) {
-    if (Sender == Button_SetHotT)
-        PostCommand(dcHotSideT, FormatFloatPoint(static_cast<double>(Edit_HotT->GetValue())));
-    else if (Sender == Button_SetCurrent)
+    if (Sender == Button_SetHotT) {
+        // The heater gets what its regulator can take, or nothing.
+        const AnsiString text = FormatFloatPoint(static_cast<double>(Edit_HotT->GetValue()));
+        AnsiString checked;
+        if (!HotSideSetPointText(text, checked)) {
+            Application->MessageBox(SetPointRangeText, "Error", MB_OK | MB_ICONERROR);
+            return;
+        }
+        PostCommand(dcHotSideT, text);
+    } else if (Sender == Button_SetCurrent)
         PostCommand(dcCurrent, FormatFloatPoint(static_cast<double>(Edit_Current->GetValue())));
     else if (Sender == Button_SetHeat1)
         PostCommand(dcHeatLoads, FormatFloatPoint(static_cast<double>(Edit_Heat1->GetValue())));
     else if (Sender == Button_SetHeat2)
         PostCommand(dcHeatLoads, "," + FormatFloatPoint(static_cast<double>(Edit_Heat2->GetValue())));
+}
+
+// Either separator types the decimal one, as the main window's set-point does.
+void TForm_Adv::Edit_HotTKeyPress(TObject*, char& Key) {
+    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
 }
 
 void TForm_Adv::Button_GetPointClick(TObject*) {
@@ -289,7 +302,11 @@ void TForm_Adv::FormResize(TObject*) {
     probe.Canvas()->Font()->Assign(StringGrid1->Font());
     const int col0 = probe.Canvas()->TextWidth("9999");
     StringGrid1->SetColWidths(0, col0);
-    const int width = (StringGrid1->Width() - col0) / 12 - StringGrid1->GridLineWidth();
+    // Shared out of the grid's inside, less the line after column 0: taken from
+    // its outer width the columns ran past the border and a scroll bar cut
+    // the last one at about a quarter of all widths.
+    const int line = StringGrid1->GridLineWidth();
+    const int width = (StringGrid1->ClientWidth() - col0 - line) / 12 - line;
     for (int c = 1; c < AdvColumns; ++c) StringGrid1->SetColWidths(c, width);
 }
 

@@ -151,6 +151,7 @@ object Form_Adv: TForm_Adv
       Height = 24
       DisplayFormat = ',0.0;-,0.0'
       IntegersOnly = False
+      OnKeyPress = Edit_HotTKeyPress
     end
     object Button_SetHotT: TKwButton
       Left = 266

@@ -82,6 +82,7 @@ public:
     void BmpButton_CloseClick(TObject* Sender);
     void Button_ApplyClick(TObject* Sender);
     void Button_SetClick(TObject* Sender);
+    void Edit_HotTKeyPress(TObject* Sender, char& Key);
     void Button_GetPointClick(TObject* Sender);
     void Button_LogStartClick(TObject* Sender);
     void Button_LogPauseClick(TObject* Sender);

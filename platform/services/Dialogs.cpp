@@ -88,6 +88,10 @@ public:
         SetCaption(r.Caption);
         SetBorderStyle(bsDialog);
         SetBorderIcons(TBorderIcons{biSystemMenu});
+        // A box over a window that stays on top stays on top too, or it would
+        // open beneath the window it answers.
+        if (HWND active = GetActiveWindow(); active && (GetWindowLong(active, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            SetFormStyle(fsStayOnTop);
         if (FRequest.Buttons.empty()) FRequest.Buttons = {mrOk};
         FFocused = std::clamp(r.DefaultButton, 0, static_cast<int>(FRequest.Buttons.size()) - 1);
         const auto& b = FRequest.Buttons;

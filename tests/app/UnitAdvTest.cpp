@@ -139,6 +139,42 @@ TEST_F(AdvWindow, RegulatorsPostTheirCommands) {
     EXPECT_TRUE(Adv->CheckGroup_GO->GetChecks(0)->Checked());
 }
 
+// The hot side set-point typed as the operator types it: a decimal comma is a
+// decimal separator (not dropped, which sent 30,5 as 305), and a value the
+// tester's heater cannot take is refused with a box, nothing sent.
+TEST_F(AdvWindow, TheHotSideTakesADecimalCommaAndRefusesWhatTheHeaterCannotTake) {
+    const auto typeInto = [](TWinControl* edit, const char* text) {
+        Click(edit);
+        for (WORD vk : {WORD(VK_HOME), WORD(VK_SHIFT), WORD(VK_END)}) InputKey(vk, true);
+        for (WORD vk : {WORD(VK_END), WORD(VK_SHIFT), WORD(VK_HOME)}) InputKey(vk, false);
+        for (const char* p = text; *p; ++p) {
+            const WORD vk = *p == ',' ? 0xBC : *p == '.' ? 0xBE : *p == '-' ? 0xBD : static_cast<WORD>(*p);
+            InputKey(vk, true, *p);
+            InputKey(vk, false);
+        }
+        for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    };
+    struct Case {
+        const char* typed;
+        const char* posted;   // nullptr: refused with a box
+    };
+    for (const Case& c : {Case{"30,5", "30.5"}, Case{"-12,25", "-12.3"}, Case{"80", "80"}, Case{"-30", "-30"},
+                          Case{"95", nullptr}, Case{"80,1", nullptr}, Case{"-30.5", nullptr}, Case{"305", nullptr}}) {
+        SCOPED_TRACE(c.typed);
+        RecordedBoxes boxes;
+        Posts.clear();
+        typeInto(Adv->Edit_HotT, c.typed);
+        Click(Adv->Button_SetHotT);
+        if (c.posted) {
+            EXPECT_EQ(Posts, (Cmds{{dcHotSideT, c.posted}}));
+            EXPECT_TRUE(boxes.Boxes.empty());
+        } else {
+            EXPECT_TRUE(Posts.empty());
+            EXPECT_EQ(boxes.Boxes, (std::vector<std::string>{std::string("Error|") + SetPointRangeText}));
+        }
+    }
+}
+
 TEST_F(AdvWindow, ARegulatorThatCannotReachTheTesterSaysSo) {
     RecordedBoxes boxes;
     Reachable = false;
@@ -170,7 +206,8 @@ TEST_F(AdvWindow, LayoutFollowsTheWindow) {
     probe.Canvas()->Font()->Assign(g->Font());
     const int col0 = probe.Canvas()->TextWidth("9999");
     EXPECT_EQ(g->ColWidths(0), col0);
-    for (int c = 1; c < 13; ++c) EXPECT_EQ(g->ColWidths(c), (g->Width() - col0) / 12 - g->GridLineWidth()) << c;
+    const int gl = g->GridLineWidth();
+    for (int c = 1; c < 13; ++c) EXPECT_EQ(g->ColWidths(c), (g->ClientWidth() - col0 - gl) / 12 - gl) << c;
     EXPECT_EQ(Adv->Button_Apply->Top() + Adv->Button_Apply->Height(), Adv->ClientHeight() - 20);
     EXPECT_EQ(Adv->Button_GetPoint->Top(), Adv->Button_Apply->Top());
     EXPECT_EQ(Adv->CheckGroup_GO->Top() + Adv->CheckGroup_GO->Height(), Adv->Button_Apply->Top() - 2);
@@ -180,6 +217,21 @@ TEST_F(AdvWindow, LayoutFollowsTheWindow) {
     EXPECT_EQ(Adv->Button_GetPoint->Left(), Adv->GroupBox_Control->Left());
     EXPECT_EQ(g->Top() + g->Height(), Adv->GroupBox_Control->Top());
     EXPECT_EQ(Adv->BmpButton_Close->Left() + Adv->BmpButton_Close->Width(), Adv->Panel_Top->Width() - 1);
+}
+
+// At whatever width the window gets, the table's columns share the grid's
+// inside: no horizontal scroll bar, the last column whole.
+TEST_F(AdvWindow, TheColumnsFitTheTableAtEveryWidth) {
+    TStringGrid* g = Adv->StringGrid1;
+    std::vector<int> scrolled;
+    for (int width = 760; width < 760 + 48; ++width) {   // every remainder of the share, four times
+        Adv->SetBounds(0, 0, width, 520);
+        Application->ProcessMessages();
+        const bool hasScrollBar = GetWindowLong(g->Handle(), GWL_STYLE) & WS_HSCROLL;
+        if (hasScrollBar || g->CellRect(12, 0).Right > g->ClientWidth()) scrolled.push_back(width);
+    }
+    EXPECT_TRUE(scrolled.empty()) << scrolled.size() << " widths show a scroll bar or cut the last column, the first "
+                                  << scrolled.front();
 }
 
 TEST_F(AdvWindow, TakenRowsAreWhiteAndTheRestButtonFace) {

@@ -271,6 +271,42 @@ if [ -n "$dialog" ]; then
 fi
 focus "$main"
 
+# A stored rate the list does not offer: OK's conversion failure opens over the
+# dialog, which stays on top, not beneath it where nobody can answer it.
+cp "$work/bin/Parameters.ini" "$work/ini.kept"
+printf '[General]\r\nComPort=3\r\nBaudPort=14400\r\n' >"$work/bin/Parameters.ini"
+xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key s
+dialog=$(wait_window '^Connection property$') || fail "the connection dialog did not appear again"
+if [ -n "$dialog" ]; then
+  focus "$dialog"
+  xdotool key Return
+  box=""   # titled with the program's title; the search ignores case, so not the main window
+  for _ in $(seq 100); do
+    for candidate in $(xdotool search --name '^KW4170 Operation Programm$' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$candidate")" = "KW4170 Operation Programm" ] && viewable "$candidate" &&
+        box=$candidate
+    done
+    [ -n "$box" ] && break
+    sleep 0.05
+  done
+  [ -n "$box" ] || fail "the conversion failure box did not appear"
+  if [ -n "$box" ]; then
+    sleep 0.5
+    read -r x y width height < <(geometry "$box")
+    import -window root -crop "${width}x${height}+${x}+${y}" +repage "$work/conversion-box.png"
+    red=$(convert "$work/conversion-box.png" -fuzz 25% -fill black +opaque red -fill white -opaque red \
+          -format '%[fx:round(mean*w*h)]' info:)
+    note "conversion failure box: $red pixels of its icon show"
+    [ "$red" -gt 50 ] || fail "conversion failure box: not seen over the connection dialog ($red pixels of its icon show)"
+    focus "$box"
+    xdotool key Return
+    sleep 1
+  fi
+  viewable "$dialog" && { focus "$dialog"; xdotool key Escape; sleep 1; }
+fi
+cp "$work/ini.kept" "$work/bin/Parameters.ini"
+focus "$main"
+
 # --- the Z-meter with the hot side stabilised, and its message box -----------------
 xdotool key alt+t; sleep 0.3; xdotool key z; sleep 0.3
 menu=$(open_menu)
