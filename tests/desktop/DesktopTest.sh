@@ -365,7 +365,7 @@ if [ -n "$history" ]; then
   fi
 fi
 
-# --- closing the Z-meter: its question, and the history goes with it -------------------
+# --- closing the Z-meter: its question; the history stays until the user closes it ------
 focus "$main"
 xdotool mousemove $((mx + 1014)) $((my + 32)) click 1
 question=$(wait_window '^Question \.\.\.$') || fail "the \"Do you want exit from test?\" box did not appear"
@@ -376,8 +376,20 @@ if [ -n "$question" ]; then
   xdotool key Return
   sleep 1
 fi
-if [ -n "$history" ] && viewable "$history"; then fail "history: still shown after its Z-meter closed"; fi
 check_settles "Z-meter closed"
+if [ -n "$history" ]; then
+  if viewable "$history"; then
+    # Alt+F4 on the history closes it (the window manager's binding or the
+    # program's own), so it covers nothing the next steps click.
+    focus "$history"
+    xdotool key alt+F4
+    sleep 1
+    viewable "$history" && fail "history: still shown after Alt+F4"
+    check_settles "history closed"
+  else
+    fail "history: hidden when its Z-meter closed"
+  fi
+fi
 
 # --- the modal dialogs of the Tests menu, over the backdrop ----------------------------
 # dialog_at NAME TITLE: the viewable window of that title (in $found),
