@@ -32,6 +32,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -4865,13 +4866,22 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
     if (box.isEmpty()) return;
     QImage cov(box.size(), QImage::Format_Alpha8);
     cov.fill(0);
+    const int covWidth = cov.width(), covHeight = cov.height();
     {
         std::lock_guard<std::mutex> engine(rf.engineLock);
-        QPainter p(&cov);
-        p.setRenderHint(QPainter::Antialiasing, rf.aa);
-        p.setRenderHint(QPainter::TextAntialiasing, rf.aa);
         QTransform t = f.toTarget * QTransform::fromTranslate(-box.left(), -box.top());
-        p.setTransform(t);
+        // Small glyphs are copied from their turned images: a painter is set
+        // up only for what it draws (outlines, underline, strike-out).
+        std::optional<QPainter> painter;
+        auto paint = [&]() -> QPainter& {
+            if (!painter) {
+                painter.emplace(&cov);
+                painter->setRenderHint(QPainter::Antialiasing, rf.aa);
+                painter->setRenderHint(QPainter::TextAntialiasing, rf.aa);
+                painter->setTransform(t);
+            }
+            return *painter;
+        };
         QVector<quint32> glyphs(n);
         QVector<QPointF> pos(n);
         double x = f.start;
@@ -4907,10 +4917,10 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 if (!turned) continue;
                 const fontengine::Size::Image& g = *turned;
                 const int gx = int(fx >> 6) + g.left, gy = int((fy + 32) >> 6) + g.top;
-                for (int y = std::max(0, -gy); y < g.height && gy + y < cov.height(); ++y) {
+                for (int y = std::max(0, -gy); y < g.height && gy + y < covHeight; ++y) {
                     const std::uint8_t* src = g.coverage.data() + std::ptrdiff_t(y) * g.width;
                     uchar* dst = cov.scanLine(gy + y);
-                    for (int x = std::max(0, -gx); x < g.width && gx + x < cov.width(); ++x) {
+                    for (int x = std::max(0, -gx); x < g.width && gx + x < covWidth; ++x) {
                         const int c = src[x];
                         if (!c) continue;
                         // Overlapping glyphs add up as coverage over coverage.
@@ -4925,24 +4935,56 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
             path.setFillRule(Qt::WindingFill);
             for (int i = 0; i < n; ++i)
                 rf.size->AddOutline(glyphs[i], fixed(pos[i].x()) / 64.0, fixed(pos[i].y()) / 64.0, path);
+            QPainter& p = paint();
             p.setTransform(T);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 255));
             p.drawPath(path);
         }
-        p.setTransform(t);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        if (rf.underline)
-            p.fillRect(QRectF(f.start, f.baseline + rf.underlinePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
-        if (rf.strike)
-            p.fillRect(QRectF(f.start, f.baseline + rf.strikePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
+        if (rf.underline || rf.strike) {
+            QPainter& p = paint();
+            p.setTransform(t);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            if (rf.underline)
+                p.fillRect(QRectF(f.start, f.baseline + rf.underlinePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
+            if (rf.strike)
+                p.fillRect(QRectF(f.start, f.baseline + rf.strikePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
+        }
     }
     Target& tg = dc->target;
     const bool mono = tg.format() == 1;
-    for (int y = 0; y < cov.height(); ++y) {
+    if (!extraClip && dc->clipRects.size() == 1 && tg.img && tg.format() == 32) {
+        // One clip rectangle on a 32-bit image (the box lies inside it):
+        // straight over the rows, as BlendPixel blends, marking what it wrote.
+        uchar* const bits = tg.img->bits();
+        const qsizetype stride = tg.img->bytesPerLine();
+        const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
+        for (int y = 0; y < covHeight; ++y) {
+            const uchar* line = cov.constScanLine(y);
+            const int ty = box.top() + y;
+            auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + box.left();
+            int first = -1, last = -1;
+            for (int x = 0; x < covWidth; ++x) {
+                const int c = line[x];
+                if (!c) continue;
+                if (first < 0) first = x;
+                last = x;
+                if (c >= 255) { dst[x] = 0xFF000000u | rgb; continue; }
+                const std::uint32_t d = dst[x];
+                int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+                dr += ((cr - dr) * c + 127) / 255;
+                dg += ((cg - dg) * c + 127) / 255;
+                db += ((cb - db) * c + 127) / 255;
+                dst[x] = 0xFF000000u | std::uint32_t(dr << 16 | dg << 8 | db);
+            }
+            if (first >= 0) tg.touch(box.left() + first, ty, box.left() + last + 1);
+        }
+        return;
+    }
+    for (int y = 0; y < covHeight; ++y) {
         const uchar* line = cov.constScanLine(y);
         int ty = box.top() + y;
-        for (int x = 0; x < cov.width(); ++x) {
+        for (int x = 0; x < covWidth; ++x) {
             int c = line[x];
             if (!c) continue;
             int tx = box.left() + x;
