@@ -650,10 +650,16 @@ void AutoSizeColumn(TStringGrid* grid, int col) {
     grid->SetColWidths(col, widest + grid->GridLineWidth() + 3);
 }
 
+// The text stays inside its cell, off its edges: a text wider than the cell
+// (a table made narrow) starts at its left and is cut at its right, never
+// running into the next cell.
 void DrawCellTextCentred(TCanvas* canvas, const AnsiString& text, const TRect& rect) {
     canvas->Brush()->SetStyle(bsClear);
     const TSize size = canvas->TextExtent(text);
-    canvas->TextOut(rect.Left + (rect.Width() - size.cx) / 2, rect.Top + (rect.Height() - size.cy) / 2, text);
+    const TRect inner(rect.Left + CellTextPadding, rect.Top, rect.Right - CellTextPadding, rect.Bottom);
+    if (inner.Width() <= 0) return;
+    const int x = size.cx <= inner.Width() ? inner.Left + (inner.Width() - size.cx) / 2 : inner.Left;
+    canvas->TextRect(inner, x, rect.Top + (rect.Height() - size.cy) / 2, text);
 }
 
 KW_IMPLEMENT_CLASS(THistoryForm)

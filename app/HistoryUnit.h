@@ -260,6 +260,9 @@ AnsiString ProposedHistoryFileName(const AnsiString& coolerName, double now);
 
 // The column's width: its widest text, one grid line and 3 pixels.
 void AutoSizeColumn(TStringGrid* grid, int col);
+// A cell's text centred in it and cut to it, CellTextPadding pixels off its
+// left and right edges.
+constexpr int CellTextPadding = 1;
 void DrawCellTextCentred(TCanvas* canvas, const AnsiString& text, const TRect& rect);
 
 class THistoryForm : public TForm {

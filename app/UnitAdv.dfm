@@ -5,6 +5,8 @@ object Form_Adv: TForm_Adv
   Caption = 'Expert mode'
   ClientWidth = 760
   ClientHeight = 520
+  Constraints.MinWidth = 765
+  Constraints.MinHeight = 492
   OnCreate = FormCreate
   OnCloseQuery = FormCloseQuery
   OnClose = FormClose

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -332,6 +333,8 @@ const char* const LineLostText =
 const char* const DeviceErrorText = DeviceNotFoundText;
 const char* const TesterSilentText =
     "The KW4170 device stopped answering. Check connection and\ncommunication parameters.";
+const char* const UnreadableText =
+    "The tester's answer could not be read. Check connection and\ncommunication parameters.";
 const char* const ErrorCaption = DeviceErrorCaption;
 
 TComPortThead* gDeviceWorker = nullptr;
@@ -510,6 +513,7 @@ void TComPortThead::RunLoop() {
             if (PollReadings()) {
                 FUnansweredSince = 0;
                 FUnansweredPolls = 0;
+                if (AnswersUnreadable()) return;
             } else if (TesterGone(pollStart)) {
                 return;
             }
@@ -578,9 +582,31 @@ void TComPortThead::ReportTesterLost(const char* text) {
 bool TComPortThead::PollReadings() {
     // A command that did not go out has no reply to wait for.
     if (Send("ga") != SendOk) return false;
+    const std::uint64_t start = GetTickCount64();
     // Any reply, even one that does not decode, says the tester is there.
-    if (!ParseDeviceReply(ReadDeviceLine(FPort), rkReadings)) return false;
+    const AnsiString reply = ReadDeviceLine(FPort);
+    if (reply.IsEmpty()) return false;
+    // Decoded into a copy: only a reply read whole is a reading. Half of one
+    // (the values before a malformed one, the rest from the last poll) or
+    // none (no mask to read it by) is handed to no window.
+    TDeviceReadings readings = FReadings;
+    if (FReadingsMask == 0 || !DecodeReadings(reply, FReadingsMask, readings)) {
+        if (FUnreadableSince == 0) FUnreadableSince = start;
+        ++FUnreadablePolls;
+        return true;
+    }
+    FUnreadableSince = 0;
+    FUnreadablePolls = 0;
+    readings.Read |= FReadingsMask;
+    FReadings = readings;
+    CheckSensorShortCut();
     HandOverReadings();
+    return true;
+}
+
+bool TComPortThead::AnswersUnreadable() {
+    if (FUnreadablePolls < TesterSilencePolls || !Elapsed(FUnreadableSince, TesterSilenceMs)) return false;
+    ReportTesterLost(UnreadableText);
     return true;
 }
 
@@ -644,19 +670,19 @@ bool TComPortThead::ParseDeviceReply(const AnsiString& reply, int kind) {
     }
     case rkReadingsMask: FReadingsMask = static_cast<Word>(DecodeDialectInteger(reply, Hex())); break;
     case rkGo: FStatus = static_cast<Byte>(DecodeDialectInteger(reply, Hex())); break;
-    case rkHotSideT: FHotSideT = DecodeReplyNumber(reply); break;
+    case rkHotSideT: {
+        // A set-point that did not decode is not known, not 0.
+        double value = 0;
+        FHotSideT = LineNumber(ReplyAnswer(reply).view(), value) ? value : std::numeric_limits<double>::quiet_NaN();
+        break;
+    }
     case rkHeatLoads: DecodeHeatLoads(reply, FHeatLoad1, FHeatLoad2); break;
     case rkZCurrent: FZCurrent = DecodeReplyInteger(reply); break;
     case rkZStep: FStepCode = DecodeReplyInteger(reply); break;
     case rkZPolarity: FChannel = DecodeReplyInteger(reply); break;
-    case rkReadings: ParseReadings(reply); break;
     default: break;   // "cn": nothing to decode
     }
     return true;
-}
-
-void TComPortThead::ParseReadings(const AnsiString& reply) {
-    if (DecodeReadings(reply, FReadingsMask, FReadings)) CheckSensorShortCut();
 }
 
 void TComPortThead::CheckSensorShortCut() { FError = SensorShortCutError(FReadings); }

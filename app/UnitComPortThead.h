@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ struct TDeviceReadings {
     double Iq1 = 0;       // heat load currents, mA
     double Iq2 = 0;
     Byte Flag15 = 0;
+    // The mask bits of the values this record holds from the tester since
+    // the connection; the others were never read (shown as unknown).
+    Word Read = 0;
 };
 
 // Bits of the tester's status byte (and of the mode mask sent with "go").
@@ -290,14 +294,16 @@ private:
     };
     int DecodeWaitingFrames(std::vector<TPendingSample>& batch);
     AnsiString ReadBracketReply(unsigned limitMs);
-    // True when the tester answered.
+    // True when the tester answered (also with an answer that did not decode).
     bool PollReadings();
+    // After an answered poll: answers that did not decode have gone on for
+    // the silence limit (told once, and the worker ends).
+    bool AnswersUnreadable();
     // Sleeps until the time (a tick count) or a command; bytes that come
     // while no exchange runs do not wake it (the next command purges them).
     void WaitForWork(std::uint64_t until);
     void ReportTesterLost(const char* text);
     bool ParseDeviceReply(const AnsiString& reply, int kind);
-    void ParseReadings(const AnsiString& reply);
     void CheckSensorShortCut();
     void FailMeasurement(int error);
     void FailExchange(int error, bool silent);
@@ -330,7 +336,7 @@ private:
     int FVersion = 0;
     Byte FStatus = 0;
     Word FReadingsMask = 0;
-    double FHotSideT = 0;
+    double FHotSideT = std::numeric_limits<double>::quiet_NaN();   // NaN until a "tn" answer decodes
     int FHeatLoad1 = 0;
     int FHeatLoad2 = 0;
     TDeviceReadings FReadings;
@@ -351,6 +357,8 @@ private:
     std::uint64_t FTickStart = 0;
     std::uint64_t FUnansweredSince = 0;  // start of the first unanswered exchange in a row, 0 when answered
     int FUnansweredPolls = 0;            // unanswered exchanges (polls, commands without a prompt) in a row
+    std::uint64_t FUnreadableSince = 0;  // first poll answer in a row that did not decode, 0 when one did
+    int FUnreadablePolls = 0;            // poll answers in a row that did not decode
     bool FLineLost = false;              // the port's device has gone away
     bool FTesterSilent = false;          // the tester answered neither an exchange nor the poll after it
     int FLastSendResult = 0;             // of the last SendDeviceCommand

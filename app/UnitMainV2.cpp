@@ -10,6 +10,7 @@
 #include "platform/services/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,13 +73,20 @@ void TDeviceConnection::WorkerTerminated(TObject* Sender) {
 
 // --- commands and settings -------------------------------------------------------
 
-AnsiString HotSideSetPointText(const AnsiString& editText) {
-    double value = StrToFloatAnySep(editText.Trim());
-    if (!std::isfinite(value)) throw EConvertError("'" + editText + "' is not a valid floating point value");
-    value = std::clamp(value, -30.0, 80.0);
+const char* const SetPointRangeText = "The hot side temperature must be a number from -30 to 80.";
+
+bool HotSideSetPointText(const AnsiString& editText, AnsiString& text) {
+    double value = 0;
+    try {
+        value = StrToFloatAnySep(editText.Trim());
+    } catch (EConvertError&) {
+        return false;
+    }
+    if (!std::isfinite(value) || value < -30.0 || value > 80.0) return false;
     TFormatSettings settings = FormatSettings;
     settings.DecimalSeparator = '.';
-    return FormatFloat("0.0", value, settings);
+    text = FormatFloat("0.0", value, settings);
+    return true;
 }
 
 bool ReadConstantsShowingErrors() {
@@ -283,6 +291,10 @@ void TForm_Main_::DescribeClass(TClassBuilder<TForm_Main_>& c) {
     KW_METHOD(Raza1Click);
     KW_METHOD(ShowHistory1Click);
     KW_METHOD(KwButton_SetClick);
+    KW_METHOD(SpinEdit_SetPointKeyPress);
+    KW_METHOD(SpinEdit_SetPointEnter);
+    KW_METHOD(SpinEdit_SetPointExit);
+    KW_METHOD(SpinEdit_SetPointButtonClick);
     KW_METHOD(KwPanel_MainResize);
 #undef KW_METHOD
 }
@@ -445,22 +457,72 @@ void TForm_Main_::OpenTestWindow(int kind) {
         window->SetAlign(alClient);
     }
     window->Show();
+    KeepRoomForTheTestWindow(window);
     RenewSensorWarning();
 }
 
 void TForm_Main_::TestWindowClosed() {
     FOpenWindowKind = 0;
     FTestWindow = nullptr;
+    KeepRoomForTheTestWindow(nullptr);
+}
+
+void TForm_Main_::KeepRoomForTheTestWindow(TForm* window) {
+    TSizeConstraints* own = Constraints();
+    own->MinWidth = own->MinHeight = 0;
+    // The window manager holds the user's resizing to it too.
+    struct TTellWindowManager {
+        TForm_Main_* Form;
+        ~TTellWindowManager() {
+            if (Form->HandleAllocated())
+                SetWindowMinTrackSize(Form->Handle(), Form->Constraints()->MinWidth, Form->Constraints()->MinHeight);
+        }
+    } tell{this};
+    if (!window) return;
+    const TSizeConstraints* needed = window->Constraints();
+    if (needed->MinWidth > 0) own->MinWidth = needed->MinWidth + Width() - KwPanel_Main->ClientWidth();
+    if (needed->MinHeight > 0) own->MinHeight = needed->MinHeight + Height() - KwPanel_Main->ClientHeight();
+    // Beside it the control panel, when shown, keeps its set-point in sight.
+    if (KwSizePanel1->Visible()) {
+        const int lowest = KwSizePanel1->ScreenToClient(KwButton_Set->ClientToScreen(TPoint(0, KwButton_Set->Height()))).y;
+        own->MinHeight = std::max(own->MinHeight, lowest + 8 + Height() - KwSizePanel1->Height());
+    }
+    if (Width() < own->MinWidth || Height() < own->MinHeight)
+        SetBounds(Left(), Top(), std::max(Width(), own->MinWidth), std::max(Height(), own->MinHeight));
 }
 
 void TForm_Main_::ShowHistory1Click(TObject*) {
     if (FHistory) FHistory->Show();
 }
 
+// The click on Set takes the focus from the edit first, which brings a typed
+// value into the edit's range: the value typed is what is checked.
 void TForm_Main_::KwButton_SetClick(TObject*) {
-    const AnsiString text = HotSideSetPointText(SpinEdit_SetPoint->Text());
+    AnsiString text;
+    if (!HotSideSetPointText(FSetPointTyped.value_or(SpinEdit_SetPoint->Text()), text)) {
+        Application->MessageBox(SetPointRangeText, "Error", MB_OK | MB_ICONERROR);
+        return;
+    }
     SpinEdit_SetPoint->SetText(text);
+    FSetPointTyped.reset();
     PostDeviceCommand(dcHotSideT, text);
+}
+
+void TForm_Main_::SpinEdit_SetPointEnter(TObject*) {
+    FSetPointTyped.reset();
+}
+
+void TForm_Main_::SpinEdit_SetPointExit(TObject*) {
+    FSetPointTyped = SpinEdit_SetPoint->Text();
+}
+
+void TForm_Main_::SpinEdit_SetPointButtonClick(TObject*, TSpinButtonType) {
+    FSetPointTyped.reset();
+}
+
+// Either separator types the decimal one, as the program reads numbers elsewhere.
+void TForm_Main_::SpinEdit_SetPointKeyPress(TObject*, char& Key) {
+    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
 }
 
 void TForm_Main_::ShowSensorError(int error) {
@@ -583,7 +645,8 @@ void TForm_Main_::ShowDeviceCaption(const AnsiString& caption) {
 }
 
 void TForm_Main_::ShowHotSideSetPoint(double setPoint) {
-    Label_SetPoint->SetCaption(FormatFloat("0.0", setPoint));
+    // One the tester's answer did not give is not known.
+    Label_SetPoint->SetCaption(std::isfinite(setPoint) ? FormatFloat("0.0", setPoint) : AnsiString("-"));
 }
 
 void TForm_Main_::ShowStatusBits(Byte status, Word mode) {
@@ -595,8 +658,10 @@ void TForm_Main_::ShowReadings(const TDeviceReadings& readings, Word mode, Cardi
     // Readings without a shorted sensor end the warning, whichever worker
     // raised it.
     if (KwPanelError->Visible() && SensorShortCutError(readings) == weNone) ShowSensorError(weNone);
-    FLive.AddHot(readings.T1);
-    FLive.AddCold(readings.T2);
+    // A temperature the tester has not given since the connection stays
+    // unknown: no 0 stands in for it.
+    if (readings.Read & 0x1) FLive.AddHot(readings.T1);
+    if (readings.Read & 0x2) FLive.AddCold(readings.T2);
     UpdateLiveChart();
     KwGlyphStatus1->SetImageIndex((readings.Status12 & 0x80) ? 0 : 1);
     const AnsiString vac = !KwField_VAC->Enabled() ? "VAC" : readings.Vac > 0 ? "VAC = OK" : "VAC = NOK";
@@ -636,8 +701,9 @@ void TForm_Main_::ShowHistoryMenu(bool visible) {
     N8->SetVisible(visible);
 }
 
+// The newest history is the one "Show History" shows; an earlier one stays,
+// owned by the application, until the program ends.
 void TForm_Main_::SetHistoryWindow(THistoryForm* window) {
-    if (FHistory && FHistory != window) delete FHistory;
     FHistory = window;
 }
 
@@ -645,6 +711,7 @@ void TForm_Main_::ZMeterClosed(TForm* window) {
     if (window != FTestWindow) return;
     FTestWindow = nullptr;
     FOpenWindowKind = 0;
+    KeepRoomForTheTestWindow(nullptr);
     KwSizePanel1->SetVisible(true);
     KwStatusPane1->SetCaption("");
 }

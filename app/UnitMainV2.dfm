@@ -304,6 +304,10 @@ object Form_Main_: TForm_Main_
         Max = 80
         Min = -30
         Value = 25
+        OnButtonClick = SpinEdit_SetPointButtonClick
+        OnEnter = SpinEdit_SetPointEnter
+        OnExit = SpinEdit_SetPointExit
+        OnKeyPress = SpinEdit_SetPointKeyPress
       end
       object KwButton_Set: TKwButton
         Left = 128

@@ -44,9 +44,12 @@ private:
     TComPortThead* FStopping = nullptr;
 };
 
-// The text posted for the hot side set-point: the edit's number clamped to
-// -30..80 with one decimal and "."; raises EConvertError for no number.
-AnsiString HotSideSetPointText(const AnsiString& editText);
+// The text posted for the hot side set-point: the edit's number ("." or ","
+// as its decimal separator) with one decimal and ".". False, and nothing
+// given, for no number or one outside -30..80: the tester heats to what it
+// gets, so nothing else may stand in for what was typed.
+bool HotSideSetPointText(const AnsiString& editText, AnsiString& text);
+extern const char* const SetPointRangeText;
 
 // [Constant] into the process's settings at creation; a malformed value is
 // shown once and the constants read so far are kept. False when it failed.
@@ -105,6 +108,7 @@ private:
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class THistoryForm;
 
@@ -239,6 +243,10 @@ public:
     void Raza1Click(TObject* Sender);
     void ShowHistory1Click(TObject* Sender);
     void KwButton_SetClick(TObject* Sender);
+    void SpinEdit_SetPointKeyPress(TObject* Sender, char& Key);
+    void SpinEdit_SetPointEnter(TObject* Sender);
+    void SpinEdit_SetPointExit(TObject* Sender);
+    void SpinEdit_SetPointButtonClick(TObject* Sender, TSpinButtonType Button);
     void KwPanel_MainResize(TObject* Sender);
 
     // Opens the test window of a kind (the menu items' work).
@@ -247,6 +255,9 @@ public:
     void ScrollTemperatureChart();
     // A test window of another unit was allowed to close.
     void TestWindowClosed();
+    // The window's smallest size leaves the open test window (none: 0) its
+    // own smallest size in the client panel; a smaller window grows to it.
+    void KeepRoomForTheTestWindow(TForm* window);
 
     // IDeviceMainWindow
     void ShowDeviceCaption(const AnsiString& caption) override;
@@ -278,6 +289,9 @@ private:
     TKwFieldStatus* StatusField(int bit) const;
 
     char FKeptSeparator = '.';
+    // The set-point as the operator typed it when the edit was left (which
+    // brings the edit's text into its range), until the edit changes again.
+    std::optional<AnsiString> FSetPointTyped;
     std::unique_ptr<TDeviceConnection> FConnection;
     std::unique_ptr<TEC_kw4170> FCooler;
     TLiveTemperatures FLive;

@@ -6,6 +6,7 @@ object Form_Prop: TForm_Prop
   ClientWidth = 460
   ClientHeight = 300
   Position = poOwnerFormCenter
+  ActiveControl = StringGrid_Wire
   OnCreate = FormCreate
   object PageControl1: TKwPageControl
     Left = 0

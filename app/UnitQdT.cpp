@@ -278,6 +278,21 @@ void TForm_QdT::FormCreate(TObject*) {
     FormResize(this);
 }
 
+namespace {
+// The width a box needs to show all its controls, with their left margin on
+// the right as well.
+int WidthOfItsControls(TWinControl* box) {
+    int right = 0, left = box->ClientWidth();
+    for (int i = 0; i < box->ControlCount(); ++i) {
+        TControl* c = box->Controls(i);
+        if (!c->Visible() || c->Align() != alNone) continue;
+        right = std::max(right, c->Left() + c->Width());
+        left = std::min(left, c->Left());
+    }
+    return right + std::max(0, left) + box->Width() - box->ClientWidth();
+}
+}  // namespace
+
 void TForm_QdT::FormResize(TObject*) {
     if (!Panel_Charts || !StringGrid) return;
     BmpButton_Close->SetLeft(Panel_Top->Width() - BmpButton_Close->Width() - 1);
@@ -289,7 +304,10 @@ void TForm_QdT::FormResize(TObject*) {
         left += third;
     }
     Chart_QdT->SetWidth(Panel_Charts->ClientWidth() / 2);
-    Panel_Tables->SetWidth(Panel_Bottom->ClientWidth() / 2);
+    // The parameters keep the width their controls need; the tables take
+    // half of the rest at most.
+    const int params = WidthOfItsControls(GroupBox_Param);
+    Panel_Tables->SetWidth(std::max(0, std::min(Panel_Bottom->ClientWidth() / 2, Panel_Bottom->ClientWidth() - params)));
     FitGridColumns(StringGrid);
     FitGridColumns(StringGrid_Max);
 }

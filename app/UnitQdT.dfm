@@ -5,6 +5,8 @@ object Form_QdT: TForm_QdT
   Caption = 'Q(dT)'
   ClientWidth = 760
   ClientHeight = 520
+  Constraints.MinWidth = 700
+  Constraints.MinHeight = 522
   OnCreate = FormCreate
   OnCloseQuery = FormCloseQuery
   OnClose = FormClose

@@ -372,7 +372,10 @@ void TForm_StddTI::FormResize(TObject*) {
     BmpButton_Close->SetLeft(Panel_Top->Width() - BmpButton_Close->Width() - 1);
     BmpButton_Close->SetTop(1);
     const int buttonWidth = static_cast<int>(Panel_GetPoint->Width() * 0.95);
-    KwBitBtn_GetPoint->SetBounds((Panel_GetPoint->Width() - buttonWidth) / 2, KwBitBtn_GetPoint->Top(), buttonWidth,
+    // Centred in its panel both ways: a low panel leaves it whole.
+    const int buttonTop = std::max(0, std::min(KwBitBtn_GetPoint->Top(),
+                                               (Panel_GetPoint->ClientHeight() - KwBitBtn_GetPoint->Height()) / 2));
+    KwBitBtn_GetPoint->SetBounds((Panel_GetPoint->Width() - buttonWidth) / 2, buttonTop, buttonWidth,
                                  KwBitBtn_GetPoint->Height());
     FitGridColumns(StringGrid);
     FitGridColumns(StringGrid_Max);

@@ -5,6 +5,8 @@ object Form_StddTI: TForm_StddTI
   Caption = 'dT(I), U(I)'
   ClientWidth = 900
   ClientHeight = 640
+  Constraints.MinWidth = 700
+  Constraints.MinHeight = 560
   OnCreate = FormCreate
   OnCloseQuery = FormCloseQuery
   OnClose = FormClose

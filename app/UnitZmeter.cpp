@@ -477,9 +477,8 @@ void TForm_ZMeter::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TForm_ZMeter::FormClose(TObject*, TCloseAction& Action) {
     Timer1->SetEnabled(false);
-    // Its history goes out of sight with it, as the menu that shows it does;
-    // left open it would lie over the next test window.
-    if (FHistory) FHistory->Hide();
+    // Its history stays as it is, shown until the program ends or the
+    // operator closes it.
     if (FHost) FHost->ZMeterClosed(this);
     FHost = nullptr;
     // A closed test window goes; the next menu choice makes a new one.
@@ -534,7 +533,6 @@ bool TForm_ZMeter::SaveZMeterHistory() {
         const TEC_kw4170* cooler = FHost ? FHost->SelectedCooler() : nullptr;
         SaveDialog->FileName = ProposedHistoryFileName(cooler ? cooler->Name : AnsiString(), Now());
     }
-    SaveDialog->Filter = "KW4170 Text File|*.txt";
     if (!SaveDialog->Execute()) return false;
     try {
         WriteHistoryTable(FHistory->HGrid, SaveDialog->FileName);

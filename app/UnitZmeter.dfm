@@ -5,6 +5,8 @@ object Form_ZMeter: TForm_ZMeter
   Caption = 'Z - Meter'
   ClientWidth = 760
   ClientHeight = 520
+  Constraints.MinWidth = 680
+  Constraints.MinHeight = 372
   OnCreate = FormCreate
   OnCloseQuery = FormCloseQuery
   OnClose = FormClose
@@ -595,5 +597,7 @@ object Form_ZMeter: TForm_ZMeter
     OnTimer = Timer1Timer
   end
   object SaveDialog: TSaveDialog
+    DefaultExt = '*.txt'
+    Filter = 'KW4170 Text File|*.txt'
   end
 end

@@ -425,7 +425,9 @@ public:
         const int height = std::max<LONG>(1, r.bottom - r.top);
         gApplyingGeometry = true;
         // Size limits go to the window manager with every change: set only when they change.
-        const QSize lo = k.fixedSize ? QSize(width, height) : QSize(1, 1);
+        const SIZE least = WindowMinTrackSize(FWnd);
+        const QSize lo = k.fixedSize ? QSize(width, height)
+                                     : QSize(std::max<LONG>(1, least.cx), std::max<LONG>(1, least.cy));
         const QSize hi = k.fixedSize ? QSize(width, height) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (minimumSize() != lo || maximumSize() != hi) {
             setMinimumSize(1, 1);

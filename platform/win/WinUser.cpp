@@ -77,6 +77,7 @@ struct Window {
     ULONGLONG placementDeadline = 0;
     bool surfaceStale = false;           // the back buffer takes the window's size when next used
     RECT restoreRect;
+    SIZE minTrack{0, 0};                 // SetWindowMinTrackSize
     bool destroyed = false;
     bool trackLeave = false;
     HRGN windowRegion = nullptr;
@@ -3160,6 +3161,21 @@ RECT WindowRestoreRect(HWND wnd) {
     Window* w = Find(wnd);
     if (!w) return RECT{};
     return w->maximized || w->minimized ? w->restoreRect : w->rect;
+}
+
+SIZE WindowMinTrackSize(HWND wnd) {
+    Window* w = Find(wnd);
+    return w ? w->minTrack : SIZE{0, 0};
+}
+
+BOOL SetWindowMinTrackSize(HWND wnd, int width, int height) {
+    Window* w = Find(wnd);
+    if (!w || !IsTop(w)) return FALSE;
+    const SIZE size{std::max(0, width), std::max(0, height)};
+    if (size.cx == w->minTrack.cx && size.cy == w->minTrack.cy) return TRUE;
+    w->minTrack = size;
+    RequestPlacement(wnd);   // the windowing system hears of it with the window's place
+    return TRUE;
 }
 
 void InputWindowPlaced(HWND wnd, RECT r, int state) {

@@ -200,6 +200,9 @@ inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
 // invalidates the whole client; without them only the uncovered strips.
 BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND wnd, int x, int y, int width, int height, BOOL repaint);
+// The smallest size the windowing system lets the user give a top-level
+// window (0: no limit in that direction).
+BOOL SetWindowMinTrackSize(HWND wnd, int width, int height);
 BOOL BringWindowToTop(HWND wnd);
 BOOL GetWindowRect(HWND wnd, RECT* rect);    // screen coordinates
 BOOL GetClientRect(HWND wnd, RECT* rect);    // (0,0)-(width,height) of the client

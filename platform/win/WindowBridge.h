@@ -53,6 +53,8 @@ DWORD WindowExStyle(HWND wnd);
 HWND WindowOwner(HWND wnd);
 // Where a maximised or minimised window goes back to when it is restored.
 RECT WindowRestoreRect(HWND wnd);
+// The smallest size the user may give the window (SetWindowMinTrackSize).
+SIZE WindowMinTrackSize(HWND wnd);
 // The windowing system shows the window for the first time, at the place the
 // window manager gave it: a maximised window waiting for that is painted now.
 void TopLevelExposed(HWND wnd);

@@ -79,15 +79,26 @@ TEST_F(FormKeyboardTest, ConnectionSettingsWithARateNotOfferedStoreNothing) {
     EXPECT_EQ(ReadConnectionSettings().BaudPort, 14400);
 }
 
-// Tests > Raza Parameters: the page tabs have the keyboard at once (they come
-// first in tab order), so Left shows the constants' page without a click.
+// Tests > Raza Parameters: the highlighted "Number of wires" value has the
+// keyboard at once, so a typed digit goes into it; Shift+Tab reaches the
+// page tabs, where Left shows the constants' page without a click.
 TEST_F(FormKeyboardTest, PropertiesDialogTakesKeysAsItOpens) {
     Main = NewForm<TForm_Main_>(nullptr);
     ScriptedDialogs dialogs;
     dialogs.WhileModal("Form_Prop", [&](TCustomForm* f) {
         auto* d = static_cast<TForm_Prop*>(f);
         EXPECT_EQ(d->PageControl1->ActivePage(), d->TabSheet2);
-        EXPECT_EQ(GetFocus(), d->PageControl1->Handle());
+        EXPECT_EQ(GetFocus(), d->StringGrid_Wire->Handle());
+        Key('2', '2');
+        ASSERT_TRUE(d->StringGrid_Wire->EditorMode());
+        EXPECT_EQ(d->StringGrid_Wire->InplaceEditor()->Text(), "2");
+        Key(VK_ESCAPE, 27);                    // the cell as it was
+        for (int i = 0; i < 4 && GetFocus() != d->PageControl1->Handle(); ++i) {
+            InputKey(VK_SHIFT, true);
+            Key(VK_TAB, '\t');
+            InputKey(VK_SHIFT, false);
+        }
+        ASSERT_EQ(GetFocus(), d->PageControl1->Handle());
         Key(VK_LEFT);
         EXPECT_EQ(d->PageControl1->ActivePage(), d->TabSheet1);
         f->SetModalResult(mrCancel);

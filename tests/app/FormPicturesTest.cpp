@@ -117,6 +117,7 @@ protected:
             r.I = 1500;
             r.U = 3200;
             r.Status12 = 0x80;
+            r.Read = 0xFFFF;
             Main->ShowReadings(r, 0, 1000);
         }
     }
@@ -193,6 +194,91 @@ TEST_F(FormPictures, TestWindowsInTheMainWindow) {
         delete Main;
         Main = nullptr;
         for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+    }
+}
+
+// Every visible control under `root` lies inside its parent's client area:
+// none is cut by an edge.
+void ExpectControlsInside(TWinControl* root, const std::string& name) {
+    for (int i = 0; i < root->ControlCount(); ++i) {
+        TControl* control = root->Controls(i);
+        // A splitter's panes lie over its frame by design.
+        if (!control->Visible() || control->ClassName() == "TKwSplitterPane") continue;
+        const std::string where = name + ": " + control->Name().c_str() + " (" + control->ClassName().c_str() + " " +
+                                  std::to_string(control->Left()) + "," + std::to_string(control->Top()) + " " +
+                                  std::to_string(control->Width()) + "x" + std::to_string(control->Height()) + " in " +
+                                  std::to_string(root->ClientWidth()) + "x" + std::to_string(root->ClientHeight()) + ")";
+        EXPECT_GE(control->Left(), 0) << where;
+        EXPECT_GE(control->Top(), 0) << where;
+        EXPECT_LE(control->Left() + control->Width(), root->ClientWidth()) << where << " cut at the right";
+        EXPECT_LE(control->Top() + control->Height(), root->ClientHeight()) << where << " cut at the bottom";
+        if (auto* parent = dynamic_cast<TWinControl*>(control)) ExpectControlsInside(parent, name);
+    }
+}
+
+// The text of each heading and of the first row of every table under
+// `root` stays inside its cell, off its edges: the pixel columns of the
+// cell's padding at either side show the cell's own colour.
+void ExpectCellTextsInsideTheirCells(TWinControl* root, const std::string& name) {
+    for (int i = 0; i < root->ControlCount(); ++i) {
+        TControl* control = root->Controls(i);
+        if (!control->Visible()) continue;
+        if (auto* grid = dynamic_cast<TStringGrid*>(control); grid && grid->FixedRows() > 0) {
+            const HWND wnd = grid->Handle();
+            for (int row = 0; row < std::min(2, grid->RowCount()); ++row)
+                for (int col = 0; col < grid->ColCount(); ++col) {
+                    if (row == grid->Row() && col == grid->Col()) continue;   // the focused cell has its frame
+                    const TRect r = grid->CellRect(col, row);
+                    if (r.Width() < 6 || grid->Cells(col, row).IsEmpty()) continue;
+                    const COLORREF fill = GetWindowPixel(wnd, r.Left, r.Top);
+                    int strayed = 0;
+                    for (int d = 0; d < CellTextPadding; ++d)
+                        for (int x : {r.Left + d, r.Right - 1 - d})
+                            for (int y = r.Top; y < r.Bottom; ++y) strayed += GetWindowPixel(wnd, x, y) != fill;
+                    EXPECT_EQ(strayed, 0) << name << ": " << grid->Name().c_str() << " cell " << col << "," << row
+                                          << " \"" << grid->Cells(col, row).c_str() << "\" reaches its edge";
+                }
+        }
+        if (auto* parent = dynamic_cast<TWinControl*>(control)) ExpectCellTextsInsideTheirCells(parent, name);
+    }
+}
+
+// The main window made smaller, down to sizes an operator picks, with each
+// test window in it: no table's text runs out of its cell, and no control
+// is cut by an edge (the window keeps a size at which they fit).
+TEST_F(FormPictures, TestWindowsFitWhenTheMainWindowIsMadeSmaller) {
+    const std::pair<int, const char*> windows[] = {{1, "dti"}, {2, "qdt"}, {20, "expert"}, {11, "zmeter-air"},
+                                                   {13, "zmeter-stabilised"}, {14, "zmeter-materials"}};
+    const TSize sizes[] = {{1000, 700}, {705, 526}, {654, 485}, {300, 200}};
+    for (const auto& [kind, name] : windows) {
+        for (const TSize& size : sizes) {
+            const std::string where = std::string(name) + " at " + std::to_string(size.cx) + "x" + std::to_string(size.cy);
+            SCOPED_TRACE(where);
+            RecordedBoxes boxes;
+            OpenMain();
+            Main->OpenTestWindow(kind);
+            TForm* window = Main->TestWindow();
+            ASSERT_NE(window, nullptr);
+            Main->SetBounds(0, 0, size.cx, size.cy);
+            Readings(20);
+            for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+            FlushPaint();
+            ExpectCellTextsInsideTheirCells(window, where);
+            ExpectControlsInside(window, where);
+            // The main window's own control panel, beside the test window.
+            if (Main->KwSizePanel1->Visible())
+                ExpectControlsInside(static_cast<TWinControl*>(Main->FindComponent("GroupBox_Control")),
+                                     where + ", control panel");
+            EXPECT_LE(window->Width(), Main->KwPanel_Main->ClientWidth()) << where;
+            EXPECT_LE(window->Height(), Main->KwPanel_Main->ClientHeight()) << where;
+            // Kept in the test's folder when the test fails.
+            const std::string picture = (std::filesystem::temp_directory_path() / (where + ".png")).string();
+            SaveWindowToPng(Main->Handle(), picture.c_str());
+            Main->FOpenWindowKind = 0;
+            delete Main;
+            Main = nullptr;
+            for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+        }
     }
 }
 

@@ -362,6 +362,46 @@ TEST_F(ComPortWorker, TesterThatStopsAnsweringWhileIdleIsToldOnceAndTheWorkerEnd
     }
 }
 
+// A tester whose answers cannot be read: no reading is handed over that did
+// not come whole (nothing stale, nothing half-decoded), a set-point that did
+// not decode is unknown (NaN), and once such answers have gone on for the
+// silence limit the operator is told once and the worker ends.
+TEST_F(ComPortWorker, AnswersThatCannotBeReadGiveNoReadingsAndAreToldOnce) {
+    const char* const unreadable = "The tester's answer could not be read. Check connection and\ncommunication parameters.";
+    struct Case {
+        const char* name;
+        std::function<void(kwsim::SimFaults&)> fault;
+        bool fromTheStart;   // else after good readings
+        bool setPointRead;
+    };
+    const Case cases[] = {
+        {"cold side malformed", [](kwsim::SimFaults& f) { f.MalformedField = "ga:1"; }, true, true},
+        {"padded replies", [](kwsim::SimFaults& f) { f.ReplyPadding = 20; }, true, false},
+        {"hot side malformed later", [](kwsim::SimFaults& f) { f.MalformedField = "ga:0"; }, false, true},
+        {"last value malformed later", [](kwsim::SimFaults& f) { f.MalformedField = "ga:14"; }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main = MainStandIn();
+        kwsim::SimOptions options;
+        if (c.fromTheStart) c.fault(options.Faults);
+        ConnectAndStart(options);
+        size_t good = 0;
+        if (!c.fromTheStart) {
+            ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= 2; }, 5000));
+            Sim->WithDevice([&](kwsim::SimDevice& d) { c.fault(d.Options().Faults); });
+            good = Main.Readings.size();
+        }
+        ASSERT_TRUE(WorkerEnded(15000));
+        // A poll answered as the fault came may still be handed over.
+        EXPECT_LE(Main.Readings.size(), good + 2);
+        EXPECT_EQ(Main.Boxes, (std::vector<std::pair<std::string, std::string>>{{unreadable, "Error"}}));
+        ASSERT_EQ(Main.SetPoints.size(), 1u);
+        EXPECT_EQ(std::isnan(Main.SetPoints[0]), !c.setPointRead) << Main.SetPoints[0];
+        Sim->Stop();
+    }
+}
+
 // A tester that hangs (the line kept open) while the window posts currents,
 // as a dT(I) run does at each step: a command that finds no prompt is an
 // exchange left unanswered as a poll is, so the box comes after two silent

@@ -12,6 +12,7 @@
 #include "support/TestFiles.h"
 #include "support/TesterProgram.h"
 #include "support/TypeAndLeave.h"
+#include "support/UserInput.h"
 #include "support/PostedAction.h"
 #include "platform/win/Menus.h"
 #include "app/Addtype.h"
@@ -37,14 +38,21 @@
 
 namespace {
 
-TEST(UnitMainV2, SetPointIsPostedFormattedAndClamped) {
-    EXPECT_EQ(HotSideSetPointText("25"), "25.0");
-    EXPECT_EQ(HotSideSetPointText("25,25"), "25.3");
-    EXPECT_EQ(HotSideSetPointText(" -12.34 "), "-12.3");
-    EXPECT_EQ(HotSideSetPointText("120"), "80.0");
-    EXPECT_EQ(HotSideSetPointText("-45.5"), "-30.0");
-    EXPECT_THROW(HotSideSetPointText("abc"), EConvertError);
-    EXPECT_THROW(HotSideSetPointText(""), EConvertError);
+// The set-point text posted: one decimal, "."; no number or one outside
+// -30..80 gives none (nothing stands in for it).
+TEST(UnitMainV2, SetPointIsPostedFormattedOrRefused) {
+    struct Case {
+        const char* Edit;
+        const char* Posted;   // none: refused
+    };
+    for (const Case& c : {Case{"25", "25.0"}, Case{"25,25", "25.3"}, Case{" -12.34 ", "-12.3"}, Case{"80", "80.0"},
+                          Case{"-30", "-30.0"}, Case{"120", nullptr}, Case{"80.04", nullptr}, Case{"-45.5", nullptr},
+                          Case{"abc", nullptr}, Case{"", nullptr}, Case{"nan", nullptr}, Case{"inf", nullptr}}) {
+        SCOPED_TRACE(c.Edit);
+        AnsiString text = "kept";
+        EXPECT_EQ(HotSideSetPointText(c.Edit, text), c.Posted != nullptr);
+        EXPECT_EQ(text, c.Posted ? c.Posted : "kept");
+    }
 }
 
 TEST(UnitMainV2, MalformedConstantIsShownOnceAndTheRestKept) {
@@ -312,12 +320,12 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_EQ(Main->Series1->YValues()->Last(), Main->LiveChart().Hot().back().Y);
     EXPECT_EQ(Main->Series2->GetVertAxis(), Main->Chart_Tcoldhot->CustomAxes()->Get(0));
 
-    // The set-point goes formatted and clamped (the edit, focused as the
-    // window came up, is left for the Set button).
-    Type(Main->SpinEdit_SetPoint, "95.04");
+    // The set-point goes formatted (the edit, focused as the window came
+    // up, is left for the Set button).
+    Type(Main->SpinEdit_SetPoint, "30.04");
     Press(Main->KwButton_Set);
-    EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), "80.0");
-    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "80.0"; }, 5000));
+    EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), "30.0");
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "30.0"; }, 5000));
 
     ScriptedDialogs dialogs;
     dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
@@ -362,16 +370,19 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     Pump(20);
     SaveWindowToPng(Main->Handle(), "/tmp/kw4170_zmeter.png");
 
-    // Save through the menu: the dialog proposes the name, the file holds the table.
+    // Save through the menu: the dialog proposes the name, the file holds the
+    // table; a name typed without an extension gets ".txt", as the other
+    // result files do.
     const std::string file = Folder->Path("history.txt");
     dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
         EXPECT_EQ(r.FileName.Pos("Z-Meter Default "), 1);
         EXPECT_EQ(r.FileName.Pos("\\"), 0);
-        r.FileName = AnsiString(file);
+        r.FileName = AnsiString(Folder->Path("history"));
         return true;
     });
     Main->Save1->Click();
     EXPECT_TRUE(z->Procedure().HistorySaved);
+    EXPECT_FALSE(FileExists(AnsiString(Folder->Path("history"))));
     EXPECT_EQ(FileBytes(file), HistoryTableBytes(history->HGrid));
     Main->Save1->Click();                     // nothing new: no dialog
 
@@ -383,10 +394,85 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_TRUE(Main->KwSizePanel1->Visible());
     EXPECT_FALSE(Main->N8->Visible());
     const std::vector<std::string> commands = Sim->Commands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 80.0"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 30.0"), commands.end());
     EXPECT_NE(std::find(commands.begin(), commands.end(), "zc 60"), commands.end());
     Main->Close();
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
+}
+
+// The set-point as the operator types it and clicks Set: a decimal comma is
+// taken as the decimal separator; a value outside -30..80 or no number at all
+// is refused with a box, and nothing reaches the tester (it heats to what it
+// gets).
+TEST_F(MainWindow, TheSetPointTakesADecimalCommaAndRefusesWhatIsOutOfRange) {
+    StartSimulator(5);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    ShowConnectedMain(0, 0, 1024, 740);
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "25.0"; }, 5000));
+    struct Case {
+        const char* Typed;
+        const char* Sent;   // the "tn" line, or none: refused
+    };
+    const Case cases[] = {{"30,5", "tn 30.5"}, {"95", nullptr},    {"-30,5", nullptr}, {"-", nullptr},
+                          {"", nullptr},       {"80", "tn 80.0"},  {"-30", "tn -30.0"}, {"80,1", nullptr}};
+    std::string shown = "25.0";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const size_t before = Sim->Commands().size();
+        RecordedBoxes boxes;
+        ASSERT_NO_FATAL_FAILURE(userinput::TypeOver(Main->SpinEdit_SetPoint, c.Typed));
+        userinput::ClickMiddle(Main->KwButton_Set);
+        if (c.Sent) {
+            shown = std::string(c.Sent).substr(3);
+            ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == shown.c_str(); }, 5000));
+            EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front();
+            EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), shown.c_str());
+        } else {
+            ASSERT_EQ(boxes.Boxes.size(), 1u);
+            EXPECT_EQ(boxes.Boxes[0], "Error|The hot side temperature must be a number from -30 to 80.");
+            Pump(300);
+            EXPECT_EQ(Main->Label_SetPoint->Caption(), shown.c_str());
+        }
+        const std::vector<std::string> commands = Sim->Commands();
+        std::vector<std::string> set;
+        for (size_t i = before; i < commands.size(); ++i)
+            if (commands[i].rfind("tn ", 0) == 0) set.push_back(commands[i]);
+        EXPECT_EQ(set, c.Sent ? std::vector<std::string>{c.Sent} : std::vector<std::string>{});
+    }
+}
+
+// Values the tester's answers did not give since the connection are shown
+// as unknown, as before the first reading, not as a measured 0.0.
+TEST_F(MainWindow, ValuesNeverReadAreShownAsUnknown) {
+    struct Case {
+        const char* Name;
+        std::function<void(kwsim::SimFaults&)> Fault;
+        const char* SetPoint;
+    };
+    const Case cases[] = {
+        {"cold side malformed", [](kwsim::SimFaults& f) { f.MalformedField = "ga:1"; }, "25.0"},
+        {"padded replies", [](kwsim::SimFaults& f) { f.ReplyPadding = 20; }, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        kwsim::SimOptions options;
+        c.Fault(options.Faults);
+        StartSimulator(5, options);
+        Folder->WriteIni("[General]\nComPort=5\n");
+        RecordedBoxes boxes;
+        ShowConnectedMain(0, 0, 1024, 740);
+        ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 5."; },
+                              5000));
+        const size_t polls = Sim->Commands().size();
+        ASSERT_TRUE(PumpUntil([&] { return Sim->Commands().size() >= polls + 20; }, 5000));
+        Pump(300);
+        EXPECT_EQ(Main->Label_SetPoint->Caption(), c.SetPoint);
+        for (TLabel* label : {Main->Label_Hot, Main->Label_Cold, Main->Label_Diff})
+            EXPECT_EQ(label->Caption(), "-") << label->Name().c_str();
+        EXPECT_EQ(Main->Series1->Count() + Main->Series2->Count(), 0);
+        InTheProgramTest::TearDown();
+        Main = nullptr;
+    }
 }
 
 // A Z-meter window left open over Disconnect puts the tester back into its
@@ -458,6 +544,7 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
     // without a shorted sensor end a warning still up.
     Main->DeliverErrorPanel(weSensorShortCut);
     TDeviceReadings healthy;
+    healthy.Read = 0xFFFF;
     healthy.T1 = 25;
     healthy.T2 = 24;
     Main->ShowReadings(healthy, dcModeIdle, 0);
@@ -612,6 +699,7 @@ TEST_F(MainWindow, LiveChartIsDrawnAtItsPaceNotOnEveryReading) {
     drawings.Count = 0;
     TDeviceReadings readings;
     readings.T2 = 20;
+    readings.Read = 0xFFFF;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 40; ++i) {
         readings.T1 = 25 + i * 0.1;
@@ -965,25 +1053,50 @@ TEST_F(MainWindow, ZMeterResultsAreShownAsTheFormulasGiveThem) {
     }
 }
 
-// The history window of a Z-meter goes out of sight when the Z-meter closes,
-// as its menu does: left open it lay over the next test window.
-TEST_F(MainWindow, AClosingZMeterTakesItsHistoryOutOfSight) {
+// A history window once shown stays on the screen when its Z-meter closes,
+// until the program ends or the operator closes it; the next Z-meter's own
+// history is then the one "Show History" shows, and the earlier one stays.
+TEST_F(MainWindow, TheHistoryStaysShownAfterItsZMeterCloses) {
     Main = NewForm<TForm_Main_>(nullptr);
     Main->Show();
     ScriptedDialogs dialogs;
     dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
     Main->ZStab1->Click();
     ASSERT_NE(Main->ZMeterWindow(), nullptr);
-    THistoryForm* history = Main->HistoryWindow();
-    ASSERT_NE(history, nullptr);
+    THistoryForm* first = Main->HistoryWindow();
+    ASSERT_NE(first, nullptr);
     Main->ShowHistory1->Click();
     Pump(20);
-    EXPECT_TRUE(IsWindowVisible(history->Handle()));
+    EXPECT_TRUE(IsWindowVisible(first->Handle()));
     dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
     Main->ZMeterWindow()->BmpButton_Close->Click();
     Pump(20);
     EXPECT_EQ(Main->ZMeterWindow(), nullptr);
-    EXPECT_FALSE(IsWindowVisible(history->Handle()));
+    EXPECT_FALSE(Main->N8->Visible());
+    ASSERT_TRUE(ControlAlive(first));
+    EXPECT_TRUE(IsWindowVisible(first->Handle()));
+
+    dialogs.AnswerMessageBox(mrOk);
+    Main->ZAir1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    THistoryForm* second = Main->HistoryWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(ControlAlive(first));
+    EXPECT_TRUE(IsWindowVisible(first->Handle()));
+    EXPECT_FALSE(IsWindowVisible(second->Handle()));
+    Main->ShowHistory1->Click();
+    Pump(20);
+    EXPECT_TRUE(IsWindowVisible(second->Handle()));
+
+    // Closed by the operator, the first goes out of sight.
+    first->Close();
+    Pump(20);
+    EXPECT_FALSE(IsWindowVisible(first->Handle()));
+    dialogs.AnswerMessageBox(mrYes);
+    Main->ZMeterWindow()->BmpButton_Close->Click();
+    Pump(20);
+    EXPECT_TRUE(IsWindowVisible(second->Handle()));
     Main->Close();
 }
 
@@ -1142,6 +1255,7 @@ TEST_F(MainWindow, ReadingsOfZeroShowAFlatLineAtTheirLabel) {
     Pump(20);
     TDeviceReadings readings;
     readings.T1 = readings.T2 = 0;
+    readings.Read = 0xFFFF;
     for (int i = 0; i < 100; ++i) Main->ShowReadings(readings, dcModeIdle, 0);
     Pump(TForm_Main_::LiveCatchUpMs + 100);
     FlushPaint();

@@ -130,6 +130,26 @@ protected:
     std::unique_ptr<TempProgramFolder> Folder;
 };
 
+// The dialog opens as the menu opens it, modal, on its grid page with the
+// "Number of wires" value highlighted: the keys typed go into that cell.
+TEST_F(PropertiesDialog, OpensWithTheHighlightedCellTakingTheKeys) {
+    TForm_Prop* d = TForm_Prop::Create(nullptr);
+    FOwned.push_back(d);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("Form_Prop", [&](TCustomForm*) {
+        Settle();
+        EXPECT_EQ(d->PageControl1->ActivePage(), d->TabSheet2);
+        EXPECT_EQ(d->StringGrid_Wire->Col(), 1);
+        EXPECT_EQ(d->StringGrid_Wire->Row(), 0);
+        EXPECT_TRUE(d->StringGrid_Wire->Focused());
+        Type("2");
+        ClickCell(d->StringGrid_Wire, 1, 3);   // leaving the cell takes what was typed
+        EXPECT_EQ(Values(d)[0], "2");
+        d->SetModalResult(mrCancel);
+    });
+    d->ShowModal();
+}
+
 TEST_F(PropertiesDialog, TypedKeysAreFilteredAndTheCellIsFormattedOnLeaving) {
     TForm_Prop* d = Open();
     TStringGrid* g = d->StringGrid_Wire;

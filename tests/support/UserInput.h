@@ -54,13 +54,14 @@ inline void PressKey(WORD Vk, char Ch = 0) {
     Application->ProcessMessages();
 }
 
-// The key that types C. A letter's key is its upper case; '-' and '.' have
-// punctuation keys of their own (as key codes they would be Insert and
-// Delete), and so has ':'.
+// The key that types C. A letter's key is its upper case; '-', '.' and ','
+// have punctuation keys of their own (as key codes they would be Insert,
+// Delete and Print Screen), and so has ':'.
 inline WORD KeyOf(char C) {
     switch (C) {
         case '-': return 0xBD;
         case '.': return 0xBE;
+        case ',': return 0xBC;
         case ':': return 0xBA;
         default: return static_cast<WORD>(C >= 'a' && C <= 'z' ? C - 32 : C);
     }
