@@ -4457,6 +4457,10 @@ bool IsGlyphFace(const char* face) {
 // Turned glyph images kept per realised font (a few turned titles' worth).
 constexpr size_t kMaxTurnedGlyphs = 256;
 
+// Counts every change of any font's glyph images, so the font cache sums its
+// fonts' images again only after one (every text call looks its font up).
+std::atomic<unsigned long long> gGlyphBytesChanges{0};
+
 struct RealisedFont {
     // The face at this size; null when the face could not be read.
     std::unique_ptr<fontengine::Size> size;
@@ -4511,10 +4515,12 @@ struct RealisedFont {
         if (turned.size() >= kMaxTurnedGlyphs) {
             for (const auto& e : turned) maskBytes -= (long long)e.second.coverage.size();
             turned.clear();
+            gGlyphBytesChanges.fetch_add(1, std::memory_order_release);
         }
         fontengine::Size::Image img;
         if (!size || !size->RenderTransformed(g, m, shift, aa, img)) img = {};
         maskBytes += (long long)img.coverage.size();
+        gGlyphBytesChanges.fetch_add(1, std::memory_order_release);
         const auto& kept = turned.emplace(key, std::move(img)).first->second;
         return kept.width ? &kept : nullptr;
     }
@@ -4546,6 +4552,7 @@ struct RealisedFont {
         if (!box.isEmpty()) {
             m.coverage = Render(c, box);
             maskBytes += m.coverage.sizeInBytes();
+            gGlyphBytesChanges.fetch_add(1, std::memory_order_release);
         }
         m.made.store(true, std::memory_order_release);
         return m;
@@ -4580,16 +4587,30 @@ struct FontCache {
     std::list<std::pair<FontKey, std::shared_ptr<RealisedFont>>> lru;
     std::unordered_map<FontKey, decltype(lru)::iterator, FontKeyHash> index;
     int largestEm = 0;
-    long long GlyphBytes() const {
-        long long n = 0;
-        for (const auto& e : lru) n += e.second->maskBytes;
-        return n;
+    // The sum of the cached fonts' glyph images, as of the change count
+    // `counted`; any font added or dropped makes it stale too.
+    long long countedBytes = 0;
+    unsigned long long counted = 0;
+    bool countedStale = true;
+    long long GlyphBytes() {
+        // The count is read before the images: a change while summing is
+        // counted after it and so sums again next time.
+        const unsigned long long changes = gGlyphBytesChanges.load(std::memory_order_acquire);
+        if (countedStale || changes != counted) {
+            long long n = 0;
+            for (const auto& e : lru) n += e.second->maskBytes;
+            countedBytes = n;
+            counted = changes;
+            countedStale = false;
+        }
+        return countedBytes;
     }
     // The least recently used fonts go first; the one in use always stays.
     void Trim() {
         while (lru.size() > 1 && (lru.size() > size_t(kMaxRealisedFonts) || GlyphBytes() > kMaxGlyphCacheBytes)) {
             index.erase(lru.back().first);
             lru.pop_back();
+            countedStale = true;
         }
     }
 };
@@ -4692,6 +4713,7 @@ FontRef Realise(const LOGFONT& lf) {
     std::shared_ptr<RealisedFont> made(std::move(rf));
     cache.lru.emplace_front(key, made);
     cache.index[key] = cache.lru.begin();
+    cache.countedStale = true;
     cache.Trim();
     return made;
 }
