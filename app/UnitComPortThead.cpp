@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -68,7 +69,28 @@ bool StrictInteger(std::string_view s, int base, int& value) {
     return true;
 }
 
+// A plain number of a readings line: an optional "-", digits with at most
+// one "." among them, short enough that it can neither overflow nor vanish.
+// Read straight as the strict float syntax would read it.
+bool PlainLineNumber(std::string_view s, double& value) {
+    constexpr size_t kMaxPlain = 32;
+    if (s.empty() || s.size() > kMaxPlain) return false;
+    size_t i = s.front() == '-' ? 1 : 0;
+    bool point = false, digits = false;
+    for (size_t k = i; k < s.size(); ++k) {
+        if (s[k] >= '0' && s[k] <= '9') digits = true;
+        else if (s[k] == '.' && !point) point = true;
+        else return false;
+    }
+    if (!digits) return false;
+    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+    return result.ec == std::errc() && result.ptr == s.data() + s.size();
+}
+
 bool LineNumber(std::string_view s, double& value) {
+    // Every reading of every poll comes here: the common form skips the
+    // general syntax's copy.
+    if (PlainLineNumber(s, value)) return true;
     return TryStrToFloat(AnsiString(s), value, LineFormat());
 }
 
@@ -93,8 +115,9 @@ std::vector<std::string_view> Words(std::string_view s) {
 
 }  // namespace
 
-int ParseHexInteger(const AnsiString& text) {
-    std::string_view s = text.view();
+namespace {
+
+int ParseHexView(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     bool negative = false;
@@ -116,6 +139,10 @@ int ParseHexInteger(const AnsiString& text) {
     if (negative) value = 0u - value;
     return static_cast<int>(value);
 }
+
+}  // namespace
+
+int ParseHexInteger(const AnsiString& text) { return ParseHexView(text.view()); }
 
 AnsiString ReplyAnswer(const AnsiString& reply) {
     std::string_view s = reply.view();
@@ -198,17 +225,27 @@ bool DecodeReadings(const AnsiString& reply, Word mask, TDeviceReadings& r) {
     size_t open = s.find('{');
     if (open == std::string_view::npos) return false;
     size_t close = s.find('}', open);
-    std::vector<std::string_view> words =
-        Words(s.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
-    if (words.empty()) return false;
+    // The words are taken one by one as the mask asks for them.
+    std::string_view rest =
+        s.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+    auto nextWord = [&rest](std::string_view& word) {
+        size_t i = 0;
+        while (i < rest.size() && IsBlank(rest[i])) ++i;
+        size_t end = i;
+        while (end < rest.size() && !IsBlank(rest[end])) ++end;
+        word = rest.substr(i, end - i);
+        rest.remove_prefix(end);
+        return !word.empty();
+    };
+    // No word at all is no reading, whatever the mask.
+    if (std::all_of(rest.begin(), rest.end(), IsBlank)) return false;
     double* numbers[] = {&r.T1, &r.T2, &r.T3, &r.T4, &r.Q1, &r.Q2, &r.I, &r.U, &r.Aux8, &r.Vac, &r.Rther};
-    size_t next = 0;
     for (int bit = 0; bit <= 14; ++bit) {
         if (!(mask & (1u << bit))) continue;
-        if (next >= words.size()) return false;
-        std::string_view word = words[next++];
+        std::string_view word;
+        if (!nextWord(word)) return false;
         if (bit == 11 || bit == 12) {
-            (bit == 11 ? r.Status11 : r.Status12) = ParseHexInteger(AnsiString(word));
+            (bit == 11 ? r.Status11 : r.Status12) = ParseHexView(word);
             continue;
         }
         double value = 0;

@@ -40,32 +40,44 @@ bool ReadByte(HANDLE port, char& c, bool& got) {
     return true;
 }
 
+// The bytes that have arrived, up to and including `last`, at most `capacity`
+// (> 0); when none is at hand, waits within the port's time-outs for one. The
+// count read (0 when none came in time), -1 when the port failed. Taking what
+// has arrived a chunk at a time keeps a line from costing a call and a clock
+// reading per byte.
+int ReadChunk(HANDLE port, char* out, DWORD capacity, char last) {
+    if (const DWORD n = ReadReceived(port, out, capacity, last)) return static_cast<int>(n);
+    bool got;
+    if (!ReadByte(port, out[0], got)) return -1;
+    return got ? 1 : 0;
+}
+
 // Reads bytes until `awaited` comes or the wait runs out; true when it came.
 bool AwaitByte(HANDLE port, char awaited, const TWait& wait) {
-    while (!wait.RanOut()) {
-        char c;
-        bool got;
-        if (!ReadByte(port, c, got)) return false;
-        if (got && c == awaited) return true;
+    char chunk[256];
+    for (;;) {
+        const int n = ReadChunk(port, chunk, sizeof chunk, awaited);
+        if (n < 0) return false;
+        if (n > 0 && chunk[n - 1] == awaited) return true;
+        if (wait.RanOut()) return false;
     }
-    return false;
 }
 
 AnsiString ReadLine(HANDLE port, unsigned limitMs) {
     TWait wait(limitMs);
     std::string text;
     text.reserve(128);   // a readings line, without growing byte by byte
-    char last = 0;
-    while (last != CR && !wait.RanOut()) {
-        char c;
-        bool got;
-        if (!ReadByte(port, c, got)) return AnsiString();
-        if (!got) continue;
-        if (static_cast<int>(text.size()) >= MaxReplyLine) return AnsiString();
-        text += c;
-        last = c;
+    char chunk[256];
+    for (;;) {
+        // One byte more than a line may hold tells a line too long.
+        const DWORD room = static_cast<DWORD>(std::min<std::size_t>(sizeof chunk, static_cast<std::size_t>(MaxReplyLine) + 1 - text.size()));
+        const int n = ReadChunk(port, chunk, room, CR);
+        if (n < 0) return AnsiString();
+        text.append(chunk, static_cast<std::size_t>(n));
+        if (static_cast<int>(text.size()) > MaxReplyLine) return AnsiString();
+        if (wait.RanOut()) return AnsiString();
+        if (n > 0 && chunk[n - 1] == CR) break;
     }
-    if (wait.RanOut()) return AnsiString();
     return AnsiString(std::move(text));
 }
 

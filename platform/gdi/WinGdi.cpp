@@ -33,6 +33,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -4459,6 +4460,10 @@ bool IsGlyphFace(const char* face) {
 // Turned glyph images kept per realised font (a few turned titles' worth).
 constexpr size_t kMaxTurnedGlyphs = 256;
 
+// Counts every change of any font's glyph images, so the font cache sums its
+// fonts' images again only after one (every text call looks its font up).
+std::atomic<unsigned long long> gGlyphBytesChanges{0};
+
 struct RealisedFont {
     // The face at this size; null when the face could not be read.
     std::unique_ptr<fontengine::Size> size;
@@ -4513,10 +4518,12 @@ struct RealisedFont {
         if (turned.size() >= kMaxTurnedGlyphs) {
             for (const auto& e : turned) maskBytes -= (long long)e.second.coverage.size();
             turned.clear();
+            gGlyphBytesChanges.fetch_add(1, std::memory_order_release);
         }
         fontengine::Size::Image img;
         if (!size || !size->RenderTransformed(g, m, shift, aa, img)) img = {};
         maskBytes += (long long)img.coverage.size();
+        gGlyphBytesChanges.fetch_add(1, std::memory_order_release);
         const auto& kept = turned.emplace(key, std::move(img)).first->second;
         return kept.width ? &kept : nullptr;
     }
@@ -4548,6 +4555,7 @@ struct RealisedFont {
         if (!box.isEmpty()) {
             m.coverage = Render(c, box);
             maskBytes += m.coverage.sizeInBytes();
+            gGlyphBytesChanges.fetch_add(1, std::memory_order_release);
         }
         m.made.store(true, std::memory_order_release);
         return m;
@@ -4582,16 +4590,30 @@ struct FontCache {
     std::list<std::pair<FontKey, std::shared_ptr<RealisedFont>>> lru;
     std::unordered_map<FontKey, decltype(lru)::iterator, FontKeyHash> index;
     int largestEm = 0;
-    long long GlyphBytes() const {
-        long long n = 0;
-        for (const auto& e : lru) n += e.second->maskBytes;
-        return n;
+    // The sum of the cached fonts' glyph images, as of the change count
+    // `counted`; any font added or dropped makes it stale too.
+    long long countedBytes = 0;
+    unsigned long long counted = 0;
+    bool countedStale = true;
+    long long GlyphBytes() {
+        // The count is read before the images: a change while summing is
+        // counted after it and so sums again next time.
+        const unsigned long long changes = gGlyphBytesChanges.load(std::memory_order_acquire);
+        if (countedStale || changes != counted) {
+            long long n = 0;
+            for (const auto& e : lru) n += e.second->maskBytes;
+            countedBytes = n;
+            counted = changes;
+            countedStale = false;
+        }
+        return countedBytes;
     }
     // The least recently used fonts go first; the one in use always stays.
     void Trim() {
         while (lru.size() > 1 && (lru.size() > size_t(kMaxRealisedFonts) || GlyphBytes() > kMaxGlyphCacheBytes)) {
             index.erase(lru.back().first);
             lru.pop_back();
+            countedStale = true;
         }
     }
 };
@@ -4694,6 +4716,7 @@ FontRef Realise(const LOGFONT& lf) {
     std::shared_ptr<RealisedFont> made(std::move(rf));
     cache.lru.emplace_front(key, made);
     cache.index[key] = cache.lru.begin();
+    cache.countedStale = true;
     cache.Trim();
     return made;
 }
@@ -4868,13 +4891,22 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
     if (box.isEmpty()) return;
     QImage cov(box.size(), QImage::Format_Alpha8);
     cov.fill(0);
+    const int covWidth = cov.width(), covHeight = cov.height();
     {
         std::lock_guard<std::mutex> engine(rf.engineLock);
-        QPainter p(&cov);
-        p.setRenderHint(QPainter::Antialiasing, rf.aa);
-        p.setRenderHint(QPainter::TextAntialiasing, rf.aa);
         QTransform t = f.toTarget * QTransform::fromTranslate(-box.left(), -box.top());
-        p.setTransform(t);
+        // Small glyphs are copied from their turned images: a painter is set
+        // up only for what it draws (outlines, underline, strike-out).
+        std::optional<QPainter> painter;
+        auto paint = [&]() -> QPainter& {
+            if (!painter) {
+                painter.emplace(&cov);
+                painter->setRenderHint(QPainter::Antialiasing, rf.aa);
+                painter->setRenderHint(QPainter::TextAntialiasing, rf.aa);
+                painter->setTransform(t);
+            }
+            return *painter;
+        };
         QVector<quint32> glyphs(n);
         QVector<QPointF> pos(n);
         double x = f.start;
@@ -4910,10 +4942,10 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 if (!turned) continue;
                 const fontengine::Size::Image& g = *turned;
                 const int gx = int(fx >> 6) + g.left, gy = int((fy + 32) >> 6) + g.top;
-                for (int y = std::max(0, -gy); y < g.height && gy + y < cov.height(); ++y) {
+                for (int y = std::max(0, -gy); y < g.height && gy + y < covHeight; ++y) {
                     const std::uint8_t* src = g.coverage.data() + std::ptrdiff_t(y) * g.width;
                     uchar* dst = cov.scanLine(gy + y);
-                    for (int x = std::max(0, -gx); x < g.width && gx + x < cov.width(); ++x) {
+                    for (int x = std::max(0, -gx); x < g.width && gx + x < covWidth; ++x) {
                         const int c = src[x];
                         if (!c) continue;
                         // Overlapping glyphs add up as coverage over coverage.
@@ -4928,24 +4960,56 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
             path.setFillRule(Qt::WindingFill);
             for (int i = 0; i < n; ++i)
                 rf.size->AddOutline(glyphs[i], fixed(pos[i].x()) / 64.0, fixed(pos[i].y()) / 64.0, path);
+            QPainter& p = paint();
             p.setTransform(T);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 255));
             p.drawPath(path);
         }
-        p.setTransform(t);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        if (rf.underline)
-            p.fillRect(QRectF(f.start, f.baseline + rf.underlinePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
-        if (rf.strike)
-            p.fillRect(QRectF(f.start, f.baseline + rf.strikePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
+        if (rf.underline || rf.strike) {
+            QPainter& p = paint();
+            p.setTransform(t);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            if (rf.underline)
+                p.fillRect(QRectF(f.start, f.baseline + rf.underlinePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
+            if (rf.strike)
+                p.fillRect(QRectF(f.start, f.baseline + rf.strikePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
+        }
     }
     Target& tg = dc->target;
     const bool mono = tg.format() == 1;
-    for (int y = 0; y < cov.height(); ++y) {
+    if (!extraClip && dc->clipRects.size() == 1 && tg.img && tg.format() == 32) {
+        // One clip rectangle on a 32-bit image (the box lies inside it):
+        // straight over the rows, as BlendPixel blends, marking what it wrote.
+        uchar* const bits = tg.img->bits();
+        const qsizetype stride = tg.img->bytesPerLine();
+        const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
+        for (int y = 0; y < covHeight; ++y) {
+            const uchar* line = cov.constScanLine(y);
+            const int ty = box.top() + y;
+            auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + box.left();
+            int first = -1, last = -1;
+            for (int x = 0; x < covWidth; ++x) {
+                const int c = line[x];
+                if (!c) continue;
+                if (first < 0) first = x;
+                last = x;
+                if (c >= 255) { dst[x] = 0xFF000000u | rgb; continue; }
+                const std::uint32_t d = dst[x];
+                int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+                dr += ((cr - dr) * c + 127) / 255;
+                dg += ((cg - dg) * c + 127) / 255;
+                db += ((cb - db) * c + 127) / 255;
+                dst[x] = 0xFF000000u | std::uint32_t(dr << 16 | dg << 8 | db);
+            }
+            if (first >= 0) tg.touch(box.left() + first, ty, box.left() + last + 1);
+        }
+        return;
+    }
+    for (int y = 0; y < covHeight; ++y) {
         const uchar* line = cov.constScanLine(y);
         int ty = box.top() + y;
-        for (int x = 0; x < cov.width(); ++x) {
+        for (int x = 0; x < covWidth; ++x) {
             int c = line[x];
             if (!c) continue;
             int tx = box.left() + x;

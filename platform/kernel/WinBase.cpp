@@ -204,6 +204,22 @@ public:
         }
         return n;
     }
+    // As TakeBuffered, ending after the first `last`.
+    DWORD TakeBufferedTo(unsigned char* out, DWORD max, unsigned char last) {
+        std::lock_guard lock(FMutex);
+        const unsigned char* from = FIn.data() + FInPos;
+        std::size_t n = std::min<std::size_t>(max, FIn.size() - FInPos);
+        if (n == 0) return 0;
+        if (const void* at = std::memchr(from, last, n))
+            n = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - from) + 1;
+        std::copy_n(from, n, out);
+        FInPos += n;
+        if (FInPos == FIn.size()) {
+            FIn.clear();
+            FInPos = 0;
+        }
+        return static_cast<DWORD>(n);
+    }
     void KeepBuffered(const unsigned char* bytes, std::size_t count) {
         std::lock_guard lock(FMutex);
         FIn.insert(FIn.end(), bytes, bytes + count);
@@ -539,6 +555,13 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
         return FALSE;
     }
     return TRUE;
+}
+
+DWORD ReadReceived(HANDLE handle, LPVOID buffer, DWORD bytesToRead, char last) {
+    if (!buffer || bytesToRead == 0) return 0;
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return 0;
+    return port->TakeBufferedTo(static_cast<unsigned char*>(buffer), bytesToRead, static_cast<unsigned char>(last));
 }
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,

@@ -178,6 +178,12 @@ BOOL CloseHandle(HANDLE handle);
 // wait, so a caller that retries until its own limit does not spin.
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
               LPOVERLAPPED overlapped);
+// Takes bytes the port has already received ahead of the caller, without
+// waiting and without asking the device: at most bytesToRead, ending with the
+// first `last` among them; the bytes after it stay for the next read. The count
+// taken, 0 when none is at hand (ReadFile then waits for more) or the handle
+// is not open. Lets a caller read a line or wait for a byte a chunk at a time.
+DWORD ReadReceived(HANDLE handle, LPVOID buffer, DWORD bytesToRead, char last);
 // A write that cannot finish within the write time-outs fails with
 // ERROR_TIMEOUT; bytesWritten tells how much went out.
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,

@@ -1,6 +1,7 @@
 // Tests of the tester protocol's decoders: replies of both firmware dialects,
 // the readings record, the hexadecimal reader and the sample stream buffer.
 #include "app/UnitComPortThead.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,30 @@ TEST(ReadingsDecode, AMalformedValueEndsTheDecodeThere) {
     ASSERT_TRUE(DecodeReadings("\n{  10  20  }\r", 0x0003, s));
     EXPECT_DOUBLE_EQ(s.T1, 10);
     EXPECT_DOUBLE_EQ(s.T2, 20);
+}
+
+// Every form a value may take reads as the strict number syntax reads it,
+// to the bit, and what that syntax refuses makes no reading.
+TEST(ReadingsDecode, ValuesReadExactlyAsTheNumberSyntaxReadsThem) {
+    const char* words[] = {"0", "-0", "25.5", "-273.15", "0.1", "1.0000000000000002", ".5", "-.5", "5.",
+                           "+7.25", "1e3", "2.5E-2", "-1e-320", "123456789012345678901234567890",
+                           "0.30000000000000004441", "00012.500", "1234567890123456789012345678901234567890",
+                           "1e400", ".", "-", "--1", "1.2.3", "1,5", "0x10", "inf", "nan", "1e", "12a"};
+    TFormatSettings line = DefaultFormatSettings();
+    line.DecimalSeparator = '.';
+    line.ThousandSeparator = ',';
+    for (const char* w : words) {
+        SCOPED_TRACE(w);
+        double expected = 0;
+        const bool valid = TryStrToFloat(AnsiString(w), expected, line);
+        TDeviceReadings r;
+        r.T1 = 99;
+        const bool decoded = DecodeReadings(AnsiString("\n{ ") + w + " }\r", 0x0001, r);
+        ASSERT_EQ(decoded, valid);
+        if (valid) {
+            EXPECT_EQ(std::memcmp(&r.T1, &expected, sizeof expected), 0) << r.T1 << " against " << expected;
+        }
+    }
 }
 
 TEST(ReadingsDecode, SensorShortCutIsExactly234) {

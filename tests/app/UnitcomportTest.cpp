@@ -8,8 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +148,44 @@ TEST_F(SerialLink, VanishedLineEndsEveryWaitWithItsFailure) {
     EXPECT_LT(MsSince(start), 4900);                     // ends at the failed read, before the prompt limit
     char buffer[16];
     EXPECT_EQ(ReadWaitingBytes(Port, buffer, sizeof buffer), -1);
+}
+
+// Lines that arrive together are read one at a time: what follows a line's
+// CR (the next line, a prompt) waits for the next read, and a wait for a byte
+// drops only what comes before it.
+TEST(SerialLinkRaw, WhatFollowsALineStaysForTheNextRead) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminals on this machine";
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    char folder[] = "/tmp/kw4170-lines-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path com = std::filesystem::path(folder) / "COM5";
+    std::filesystem::create_symlink(ptsname(master), com);
+    setenv("KW4170_PORTS_DIR", folder, 1);
+    HANDLE port = OpenComPort(5, 115200);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+
+    const std::string bytes = "\nOK\r\n{ 1 2 }\r\nxyz";
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    EXPECT_EQ(ReadDeviceLine(port), "\nOK\r");
+    EXPECT_EQ(ReadDeviceLine(port), "\n{ 1 2 }\r");
+    // The rest is still there, byte for byte.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    char rest[8] = {};
+    EXPECT_EQ(ReadWaitingBytes(port, rest, sizeof rest), 4);
+    EXPECT_EQ(std::string(rest, 4), "\nxyz");
+    // A line that arrives in parts comes whole.
+    const std::string more = "\n7.5\r\n8";
+    ASSERT_EQ(write(master, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+    EXPECT_EQ(ReadDeviceLine(port), "\n7.5\r");
+    ASSERT_EQ(write(master, ".5\r", 3), 3);
+    EXPECT_EQ(ReadDeviceLine(port), "\n8.5\r");
+
+    CloseComPort(port);
+    close(master);
+    unsetenv("KW4170_PORTS_DIR");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SerialPortOpen, PortsThatDoNotExistGiveTheInvalidHandle) {

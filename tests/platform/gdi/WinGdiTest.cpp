@@ -1201,6 +1201,55 @@ TEST(Text, TurnedRunDrawsTheSameWhenDrawnAgain) {
     DeleteObject(up);
 }
 
+// A turned run blended over a coloured ground through a clip of one
+// rectangle has the pixels it has through a clip of several rectangles that
+// leave out only a corner far from the text: small and large glyphs, smooth
+// and plain, with and without underline and strike-out.
+TEST(Text, TurnedRunsBlendTheSameThroughOneClipRectangleAsThroughMany) {
+    struct Case { LONG em; LONG tenths; DWORD quality; DWORD underline; DWORD strike; };
+    const Case cases[] = {
+        {-13, 300, ANTIALIASED_QUALITY, 0, 0},
+        {-12, 900, NONANTIALIASED_QUALITY, 0, 0},
+        {-13, 450, ANTIALIASED_QUALITY, 1, 1},
+        {-90, 300, ANTIALIASED_QUALITY, 0, 0},
+    };
+    constexpr int W = 200, H = 200;
+    for (const Case& k : cases) {
+        const auto draw = [&](bool many) {
+            Canvas32 c(W, H);
+            HBRUSH ground = CreateSolidBrush(RGB(200, 120, 40));
+            RECT all{0, 0, W, H};
+            FillRect(c.dc, &all, ground);
+            DeleteObject(ground);
+            HRGN clip = CreateRectRgn(0, 0, W, many ? H - 1 : H);
+            if (many) {
+                HRGN corner = CreateRectRgn(0, H - 1, W - 1, H);
+                CombineRgn(clip, clip, corner, RGN_OR);
+                DeleteObject(corner);
+            }
+            SelectClipRgn(c.dc, clip);
+            DeleteObject(clip);
+            HFONT font = CreateFont(k.em, 0, k.tenths, k.tenths, FW_NORMAL, 0, k.underline, k.strike, 0, 0, 0, 0,
+                                    k.quality, "Arial");
+            HGDIOBJ old = SelectObject(c.dc, font);
+            SetBkMode(c.dc, TRANSPARENT);
+            SetTextColor(c.dc, RGB(20, 60, 200));
+            SetTextAlign(c.dc, TA_BASELINE);
+            TextOut(c.dc, 40, 170, "Tcold, C", 8);
+            SelectObject(c.dc, old);
+            DeleteObject(font);
+            std::vector<COLORREF> px;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) px.push_back(c.At(x, y));
+            return px;
+        };
+        const std::vector<COLORREF> one = draw(false), many = draw(true);
+        EXPECT_GT(std::count_if(one.begin(), one.end(), [](COLORREF p) { return p != RGB(200, 120, 40); }), 20)
+            << k.em << " " << k.tenths;
+        EXPECT_EQ(one, many) << k.em << " " << k.tenths;
+    }
+}
+
 // Metrics and advances are the bundled face's own tables scaled to the em,
 // unhinted. Arial's face has 2048 units to the em, ascender 1854 and
 // descender -434 in its horizontal header, an underline 150 units thick

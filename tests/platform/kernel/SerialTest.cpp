@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -594,4 +596,94 @@ TEST_F(SerialPortTest, BytesReadAheadStayWaitingInThePort) {
     WaitUntilWaiting(1);
     ASSERT_TRUE(ReadFile(FPort, &c, 1, &got, nullptr));
     EXPECT_EQ(c, 'g');
+}
+
+// What has arrived is taken in one go up to the byte asked for; the bytes
+// after it stay for the next read, and nothing is waited for or asked of the
+// device.
+TEST_F(SerialPortTest, ReceivedBytesAreTakenUpToTheByteAskedFor) {
+    OpenPort();
+    SetTimeouts(MAXDWORD, 0, 0);
+    char buffer[16] = {};
+    EXPECT_EQ(ReadReceived(FPort, buffer, sizeof buffer, '\r'), 0u);   // nothing at hand: no wait
+    DeviceSends("\nKW\r>rest");
+    WaitUntilWaiting(9);
+    // Still in the device's queue, not read ahead: not taken.
+    EXPECT_EQ(ReadReceived(FPort, buffer, sizeof buffer, '\r'), 0u);
+    char c = 0;
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(FPort, &c, 1, &got, nullptr));   // reads the rest ahead
+    ASSERT_EQ(c, '\n');
+    ASSERT_EQ(ReadReceived(FPort, buffer, sizeof buffer, '\r'), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "KW\r");
+    EXPECT_EQ(WaitingBytes(), 5u);
+    // At most what the buffer holds, without the byte asked for.
+    ASSERT_EQ(ReadReceived(FPort, buffer, 2, '\r'), 2u);
+    EXPECT_EQ(std::string(buffer, 2), ">r");
+    ASSERT_EQ(ReadReceived(FPort, buffer, sizeof buffer, '>'), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "est");
+    EXPECT_EQ(WaitingBytes(), 0u);
+    EXPECT_EQ(ReadReceived(FPort, buffer, sizeof buffer, '\r'), 0u);
+
+    // A purge drops what was read ahead; a closed handle gives nothing.
+    DeviceSends("ab\rcd");
+    WaitUntilWaiting(5);
+    ASSERT_TRUE(ReadFile(FPort, &c, 1, &got, nullptr));
+    ASSERT_TRUE(PurgeComm(FPort, PURGE_RXCLEAR));
+    EXPECT_EQ(ReadReceived(FPort, buffer, sizeof buffer, '\r'), 0u);
+    DeviceSends("ab\rcd");
+    WaitUntilWaiting(5);
+    ASSERT_TRUE(ReadFile(FPort, &c, 1, &got, nullptr));
+    const HANDLE closed = FPort;
+    ASSERT_TRUE(CloseHandle(FPort));
+    FPort = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(ReadReceived(closed, buffer, sizeof buffer, '\r'), 0u);
+    EXPECT_EQ(ReadReceived(INVALID_HANDLE_VALUE, buffer, sizeof buffer, '\r'), 0u);
+}
+
+// One thread reads lines a chunk at a time while another asks how much is
+// waiting and the device keeps sending: every line comes whole and in order.
+TEST_F(SerialPortTest, LinesTakenInChunksWhileAnotherThreadLooksComeWholeAndInOrder) {
+    OpenPort();
+    SetTimeouts(100, 0, 100);
+    constexpr int kLines = 200;
+    std::atomic<bool> done{false};
+    std::thread looker([&] {
+        while (!done.load()) {
+            COMSTAT stat;
+            DWORD errors = 0;
+            ClearCommError(FPort, &errors, &stat);
+            std::this_thread::yield();
+        }
+    });
+    std::thread device([&] {
+        for (int i = 0; i < kLines; ++i) {
+            const std::string line = "line " + std::to_string(i) + "\r";
+            ASSERT_EQ(write(FMaster, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        }
+    });
+    std::vector<std::string> lines;
+    std::string current;
+    const auto start = Clock::now();
+    while (static_cast<int>(lines.size()) < kLines && MillisecondsSince(start) < 10000) {
+        char chunk[7];
+        DWORD n = ReadReceived(FPort, chunk, sizeof chunk, '\r');
+        if (n == 0 && !ReadFile(FPort, chunk, 1, &n, nullptr)) break;
+        for (DWORD k = 0; k < n; ++k) {
+            if (chunk[k] == '\r') {
+                lines.push_back(current);
+                current.clear();
+            } else {
+                current += chunk[k];
+            }
+        }
+        // A chunk ends at its line's CR, never past it.
+        const char* cr = std::find(chunk, chunk + n, '\r');
+        ASSERT_TRUE(cr == chunk + n || cr == chunk + n - 1);
+    }
+    device.join();
+    done = true;
+    looker.join();
+    ASSERT_EQ(static_cast<int>(lines.size()), kLines);
+    for (int i = 0; i < kLines; ++i) EXPECT_EQ(lines[i], "line " + std::to_string(i));
 }
