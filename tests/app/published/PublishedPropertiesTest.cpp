@@ -54,6 +54,9 @@ struct TLeftOut {
     const char* ClassName;   // this class and its descendants
     const char* Path;        // the property, dotted through sub-objects
     const char* Reason;
+    // Left out only when the saved object had this property at this value.
+    const char* WhenPath = nullptr;
+    const char* WhenValue = nullptr;
 };
 const TLeftOut kLeftOut[] = {
     {"TComponent", "Name", "the name is the record's own, not a property value"},
@@ -66,11 +69,19 @@ const TLeftOut kLeftOut[] = {
     {"TKwTabSheet", "Top", "a sheet's bounds are its page control's and not stored"},
     {"TKwTabSheet", "Width", "a sheet's bounds are its page control's and not stored"},
     {"TKwTabSheet", "Height", "a sheet's bounds are its page control's and not stored"},
+    {"TKwCustomStatusPane", "Transparent",
+     "a pane that does not follow its parent's colour becomes opaque when it is loaded", "ParentColor", "0"},
 };
 
-bool IsLeftOut(TClass cls, const std::string& path) {
+// With no saved values, only the exceptions that always hold count.
+bool IsLeftOut(TClass cls, const std::string& path, const std::map<std::string, std::string>* wrote = nullptr) {
     for (const TLeftOut& l : kLeftOut) {
         if (path != l.Path) continue;
+        if (l.WhenPath) {
+            if (!wrote) continue;
+            auto it = wrote->find(l.WhenPath);
+            if (it == wrote->end() || it->second != l.WhenValue) continue;
+        }
         for (TClass c = cls; c; c = c->ClassParent())
             if (c->ClassName() == l.ClassName) return true;
     }
@@ -335,7 +346,7 @@ std::string Differences(const std::map<std::string, std::string>& wrote,
                         const std::map<std::string, std::string>& read, TClass cls) {
     std::string out;
     for (const auto& [path, value] : wrote) {
-        if (IsLeftOut(cls, path)) continue;
+        if (IsLeftOut(cls, path, &wrote)) continue;
         auto it = read.find(path);
         const std::string back = it == read.end() ? "(missing)" : it->second;
         if (back != value) out += " " + path + " " + value + " -> " + back + ";";
