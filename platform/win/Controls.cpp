@@ -203,12 +203,19 @@ void CancelDrag() {
 
 bool DragPending() { return gDragControl && ControlAlive(gDragControl); }
 
+void TSizeConstraints::SetLimit(int& Field, int Value) {
+    if (Field == Value) return;
+    Field = Value;
+    OnChange(this);
+}
+
 void TSizeConstraints::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TSizeConstraints*>(Source)) {
-        MinWidth = s->MinWidth;
-        MinHeight = s->MinHeight;
-        MaxWidth = s->MaxWidth;
-        MaxHeight = s->MaxHeight;
+        FMinWidth = s->FMinWidth;
+        FMinHeight = s->FMinHeight;
+        FMaxWidth = s->FMaxWidth;
+        FMaxHeight = s->FMaxHeight;
+        OnChange(this);
         return;
     }
     TPersistent::Assign(Source);
@@ -216,10 +223,11 @@ void TSizeConstraints::Assign(TPersistent* Source) {
 
 KW_IMPLEMENT_CLASS(TSizeConstraints)
 void TSizeConstraints::DescribeClass(TClassBuilder<TSizeConstraints>& c) {
-    c.Property("MaxHeight", &TSizeConstraints::MaxHeight).Default(0);
-    c.Property("MaxWidth", &TSizeConstraints::MaxWidth).Default(0);
-    c.Property("MinHeight", &TSizeConstraints::MinHeight).Default(0);
-    c.Property("MinWidth", &TSizeConstraints::MinWidth).Default(0);
+    using T = TSizeConstraints;
+    c.Property("MaxHeight", &T::MaxHeight, &T::SetMaxHeight).Default(0);
+    c.Property("MaxWidth", &T::MaxWidth, &T::SetMaxWidth).Default(0);
+    c.Property("MinHeight", &T::MinHeight, &T::SetMinHeight).Default(0);
+    c.Property("MinWidth", &T::MinWidth, &T::SetMinWidth).Default(0);
 }
 
 // ===========================================================================
@@ -284,7 +292,11 @@ TControl::TControl(TComponent* AOwner)
     WindowProc = [this](TMessage& m) { WndProc(m); };
     ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
+    FConstraints->OnChange = TNotifyEvent(this, &TControl::ConstraintsChanged);
 }
+
+// New limits hold the present size to them at once (not while loading).
+void TControl::ConstraintsChanged(TObject*) { AdjustSize(); }
 
 TControl::~TControl() {
     Destroying();
@@ -461,8 +473,8 @@ void TControl::SetParentComponent(TComponent* Value) {
 
 bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
     if (!CanResize(NewWidth, NewHeight)) return false;
-    int minW = FConstraints->MinWidth, minH = FConstraints->MinHeight;
-    int maxW = FConstraints->MaxWidth, maxH = FConstraints->MaxHeight;
+    int minW = FConstraints->MinWidth(), minH = FConstraints->MinHeight();
+    int maxW = FConstraints->MaxWidth(), maxH = FConstraints->MaxHeight();
     ConstrainedResize(minW, minH, maxW, maxH);
     if (minW > 0 && NewWidth < minW) NewWidth = minW;
     if (maxW > 0 && NewWidth > maxW) NewWidth = maxW;

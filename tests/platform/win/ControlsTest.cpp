@@ -246,7 +246,7 @@ TEST_F(ControlsTest, TheLimitsAConstrainedResizeHandlerGivesAreTheOnesANewSizeIs
     // A windowless control goes the same way.
     auto* shape = new TShape(form);
     shape->SetParent(form);
-    shape->Constraints()->MinWidth = 30;
+    shape->Constraints()->SetMinWidth(30);
     shape->OnConstrainedResize = TConstrainedResizeEvent(form, &TLimitForm::BoxConstrainedResize);
     form->MaxWidth = 60;
     shape->SetBounds(0, 0, 90, 50);
@@ -254,6 +254,35 @@ TEST_F(ControlsTest, TheLimitsAConstrainedResizeHandlerGivesAreTheOnesANewSizeIs
     shape->SetWidth(10);
     EXPECT_EQ(shape->Width(), 30);
     EXPECT_EQ(form->Offered.back(), "30 0 0 0");
+}
+
+// A limit set on a control holds its present size to it at once, as it does
+// on a control read with the limit.
+TEST_F(ControlsTest, ANewSizeLimitHoldsThePresentSizeToItAtOnce) {
+    TForm* form = PlainForm(300, 200);
+    struct Case {
+        const char* limit;
+        void (TSizeConstraints::*set)(int);
+        int value;
+        int expectedWidth, expectedHeight;
+    } cases[] = {
+        {"MaxWidth", &TSizeConstraints::SetMaxWidth, 60, 60, 50},
+        {"MaxHeight", &TSizeConstraints::SetMaxHeight, 20, 100, 20},
+        {"MinWidth", &TSizeConstraints::SetMinWidth, 150, 150, 50},
+        {"MinHeight", &TSizeConstraints::SetMinHeight, 70, 100, 70},
+        {"MaxWidth above the size", &TSizeConstraints::SetMaxWidth, 500, 100, 50},
+    };
+    for (const Case& c : cases) {
+        for (bool windowed : {true, false}) {
+            TControl* control = windowed ? static_cast<TControl*>(new TPanel(form)) : new TShape(form);
+            control->SetParent(form);
+            control->SetBounds(10, 10, 100, 50);
+            (control->Constraints()->*c.set)(c.value);
+            EXPECT_EQ(control->Width(), c.expectedWidth) << c.limit << (windowed ? " panel" : " shape");
+            EXPECT_EQ(control->Height(), c.expectedHeight) << c.limit << (windowed ? " panel" : " shape");
+            delete control;
+        }
+    }
 }
 
 TEST_F(ControlsTest, AlignPlacesSidesInOrderInsideBorderWidthAndAnchorsKeepDistances) {
@@ -913,3 +942,4 @@ TEST(ControlReadingOrder, FormsNamingAnotherModeLoadAndStayLeftToRight) {
 }
 
 }  // namespace
+
