@@ -629,7 +629,8 @@ void TControl::SetText(const AnsiString& v) {
 }
 
 void TControl::SetColor(TColor v) {
-    if (FColor == v && !FParentColor) return;
+    // The same colour again leaves a control following its parent's.
+    if (FColor == v) return;
     FColor = v;
     FParentColor = false;
     Perform(CM_COLORCHANGED, 0, 0);

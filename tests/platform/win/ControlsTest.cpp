@@ -256,6 +256,34 @@ TEST_F(ControlsTest, TheLimitsAConstrainedResizeHandlerGivesAreTheOnesANewSizeIs
     EXPECT_EQ(form->Offered.back(), "30 0 0 0");
 }
 
+// A control following its parent's colour keeps following when given the
+// colour it has; another colour is its own.
+TEST_F(ControlsTest, OnlyAColourOtherThanTheOneItHasStopsAControlFollowingItsParent) {
+    TForm* form = PlainForm(300, 200);
+    form->SetColor(clTeal);
+    struct Case {
+        const char* what;
+        TColor given;
+        bool followsAfter;
+        TColor colourAfterParentTurnsAqua;
+    } cases[] = {
+        {"the parent's colour again", clTeal, true, clAqua},
+        {"another colour", clRed, false, clRed},
+    };
+    for (const Case& c : cases) {
+        form->SetColor(clTeal);
+        auto* panel = new TPanel(form);
+        panel->SetParent(form);
+        panel->SetParentColor(true);
+        ASSERT_EQ(panel->Color(), clTeal);
+        panel->SetColor(c.given);
+        EXPECT_EQ(panel->ParentColor(), c.followsAfter) << c.what;
+        form->SetColor(clAqua);
+        EXPECT_EQ(panel->Color(), c.colourAfterParentTurnsAqua) << c.what;
+        delete panel;
+    }
+}
+
 // A limit set on a control holds its present size to it at once, as it does
 // on a control read with the limit.
 TEST_F(ControlsTest, ANewSizeLimitHoldsThePresentSizeToItAtOnce) {
