@@ -241,7 +241,10 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("Width", &TControl::Width, &TControl::SetWidth);
     c.Property("Height", &TControl::Height, &TControl::SetHeight);
     c.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-    c.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop});
+    // An aligned control's anchors follow its alignment: stored only when set otherwise.
+    c.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors).NoDefault().Stored([](const TControl& c) {
+        return c.Anchors() != AnchorsOfAlign(c.Align());
+    });
     c.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false);
     c.Property("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight);
     c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(&TControl::IsCaptionStored);
@@ -557,18 +560,22 @@ TPoint TControl::ScreenToClient(const TPoint& p) const {
     return TPoint(p.x - o.x, p.y - o.y);
 }
 
+TAnchors AnchorsOfAlign(TAlign Align) {
+    switch (Align) {
+    case alTop: return TAnchors{akLeft, akTop, akRight};
+    case alBottom: return TAnchors{akLeft, akRight, akBottom};
+    case alLeft: return TAnchors{akLeft, akTop, akBottom};
+    case alRight: return TAnchors{akRight, akTop, akBottom};
+    case alClient: return TAnchors{akLeft, akTop, akRight, akBottom};
+    default: return TAnchors{akLeft, akTop};
+    }
+}
+
 void TControl::SetAlign(TAlign v) {
     if (FAlign == v) return;
     TAlign old = FAlign;
     FAlign = v;
-    switch (v) {
-    case alTop: FAnchors = TAnchors{akLeft, akTop, akRight}; break;
-    case alBottom: FAnchors = TAnchors{akLeft, akRight, akBottom}; break;
-    case alLeft: FAnchors = TAnchors{akLeft, akTop, akBottom}; break;
-    case alRight: FAnchors = TAnchors{akRight, akTop, akBottom}; break;
-    case alClient: FAnchors = TAnchors{akLeft, akTop, akRight, akBottom}; break;
-    default: FAnchors = TAnchors{akLeft, akTop}; break;
-    }
+    FAnchors = AnchorsOfAlign(v);
     if (old != alNone || v != alNone) RequestAlign();
 }
 

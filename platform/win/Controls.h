@@ -164,6 +164,9 @@ private:
     int FMaxHeight = 0;
 };
 
+// The anchors an alignment gives a control.
+TAnchors AnchorsOfAlign(TAlign Align);
+
 // Mouse, keys and wheel as the shift state of the class library.
 TShiftState KeysToShiftState(WPARAM keys);
 TShiftState KeyDataToShiftState(LPARAM keyData);

@@ -971,3 +971,36 @@ TEST(ControlReadingOrder, FormsNamingAnotherModeLoadAndStayLeftToRight) {
 
 }  // namespace
 
+namespace {
+
+// An aligned control's anchors follow its alignment; anchors set otherwise
+// are stored and read back, and a form holding none reads back the alignment's.
+TEST(ControlAnchorsStream, AnchorsSetOtherThanTheAlignmentGivesComeBackAndTheAlignmentsAreNotWritten) {
+    struct Case {
+        const char* what;
+        TAlign align;
+        TAnchors anchors;
+        bool written;
+    } cases[] = {
+        {"top-aligned, anchored top-left", alTop, TAnchors{akLeft, akTop}, true},
+        {"top-aligned, the alignment's anchors", alTop, TAnchors{akLeft, akTop, akRight}, false},
+        {"bottom-aligned, anchored bottom", alBottom, TAnchors{akBottom}, true},
+        {"bottom-aligned, the alignment's anchors", alBottom, TAnchors{akLeft, akRight, akBottom}, false},
+        {"not aligned, top-left", alNone, TAnchors{akLeft, akTop}, false},
+        {"not aligned, bottom-right", alNone, TAnchors{akRight, akBottom}, true},
+    };
+    for (const Case& c : cases) {
+        TPanel panel(nullptr);
+        static_cast<TComponent&>(panel).SetName("P");
+        panel.SetAlign(c.align);
+        panel.SetAnchors(c.anchors);
+        const std::string text = ComponentToText(&panel);
+        EXPECT_EQ(text.find("Anchors = ") != std::string::npos, c.written) << c.what << "\n" << text;
+        TPanel back(nullptr);
+        ComponentFromText(text, &back);
+        EXPECT_EQ(back.Align(), c.align) << c.what;
+        EXPECT_TRUE(back.Anchors() == c.anchors) << c.what << "\n" << text;
+    }
+}
+
+}  // namespace
