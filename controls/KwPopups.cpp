@@ -6,6 +6,7 @@
 #include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/win/Forms.h"
 
 #include <cctype>
@@ -605,6 +606,8 @@ TKwClockFaceColors::TKwClockFaceColors(TControl* Owner)
 KW_IMPLEMENT_CLASS(TKwTimePicker)
 void TKwTimePicker::DescribeClass(TClassBuilder<TKwTimePicker>& c) {
     using T = TKwTimePicker;
+    // Always painted through a bitmap of its own: not a setting.
+    WithdrawPublishedProperty(StaticClass(), "DoubleBuffered");
     c.Property("Time", &T::Time, &T::SetTime).NoDefault().AsDate();
     c.Property("Format", &T::TimeFormat, &T::SetFormat);
     c.Property("ShowTime", &T::ShowTime, &T::SetShowTime).Default(true);
@@ -1220,6 +1223,8 @@ void TKwYearSpinner::Dispatch(TMessage& Message) {
 KW_IMPLEMENT_CLASS(TKwCalendar)
 void TKwCalendar::DescribeClass(TClassBuilder<TKwCalendar>& c) {
     using T = TKwCalendar;
+    // Always painted through a bitmap of its own: not a setting.
+    WithdrawPublishedProperty(StaticClass(), "DoubleBuffered");
     c.Property("Date", &T::Date, &T::SetDateProperty).NoDefault().AsDate();
     c.Property("MinDate", &T::MinDate, &T::SetMinDate).Default(0.0).AsDate();
     c.Property("MaxDate", &T::MaxDate, &T::SetMaxDate).Default(0.0).AsDate();
