@@ -2245,8 +2245,10 @@ void TKwDateTimeEdit::DescribeClass(TClassBuilder<TKwDateTimeEdit>& c) {
     c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons).Default(false);
     c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor).Default(clBtnFace);
     c.Property("EditType", &T::EditType, &T::SetEditType).NoDefault();
-    c.Property("Date", &T::GetDate, &T::SetDate).Stored(&T::IsDate).AsDate();
-    c.Property("Time", &T::GetTime, &T::SetTime).Stored(&T::IsTime).AsDate();
+    // A value of 0 is an empty edit: writing it would read back as entered,
+    // showing day 0 or midnight in an edit left empty.
+    c.Property("Date", &T::GetDate, &T::SetDate).Stored(&T::IsDate).Default(0.0).AsDate();
+    c.Property("Time", &T::GetTime, &T::SetTime).Stored(&T::IsTime).Default(0.0).AsDate();
     c.Property("MinDate", &T::MinDate, &T::SetMinDate).Default(0.0).AsDate();
     c.Property("MaxDate", &T::MaxDate, &T::SetMaxDate).Default(0.0).AsDate();
     c.Property("Format", &T::Format, &T::SetFormat);
