@@ -469,26 +469,29 @@ void TForm_Main_::TestWindowClosed() {
 
 void TForm_Main_::KeepRoomForTheTestWindow(TForm* window) {
     TSizeConstraints* own = Constraints();
-    own->MinWidth = own->MinHeight = 0;
     // The window manager holds the user's resizing to it too.
     struct TTellWindowManager {
         TForm_Main_* Form;
         ~TTellWindowManager() {
             if (Form->HandleAllocated())
-                SetWindowMinTrackSize(Form->Handle(), Form->Constraints()->MinWidth, Form->Constraints()->MinHeight);
+                SetWindowMinTrackSize(Form->Handle(), Form->Constraints()->MinWidth(), Form->Constraints()->MinHeight());
         }
     } tell{this};
-    if (!window) return;
-    const TSizeConstraints* needed = window->Constraints();
-    if (needed->MinWidth > 0) own->MinWidth = needed->MinWidth + Width() - KwPanel_Main->ClientWidth();
-    if (needed->MinHeight > 0) own->MinHeight = needed->MinHeight + Height() - KwPanel_Main->ClientHeight();
-    // Beside it the control panel, when shown, keeps its set-point in sight.
-    if (KwSizePanel1->Visible()) {
-        const int lowest = KwSizePanel1->ScreenToClient(KwButton_Set->ClientToScreen(TPoint(0, KwButton_Set->Height()))).y;
-        own->MinHeight = std::max(own->MinHeight, lowest + 8 + Height() - KwSizePanel1->Height());
+    int minWidth = 0, minHeight = 0;
+    if (window) {
+        const TSizeConstraints* needed = window->Constraints();
+        if (needed->MinWidth() > 0) minWidth = needed->MinWidth() + Width() - KwPanel_Main->ClientWidth();
+        if (needed->MinHeight() > 0) minHeight = needed->MinHeight() + Height() - KwPanel_Main->ClientHeight();
+        // Beside it the control panel, when shown, keeps its set-point in sight.
+        if (KwSizePanel1->Visible()) {
+            const int lowest =
+                KwSizePanel1->ScreenToClient(KwButton_Set->ClientToScreen(TPoint(0, KwButton_Set->Height()))).y;
+            minHeight = std::max(minHeight, lowest + 8 + Height() - KwSizePanel1->Height());
+        }
     }
-    if (Width() < own->MinWidth || Height() < own->MinHeight)
-        SetBounds(Left(), Top(), std::max(Width(), own->MinWidth), std::max(Height(), own->MinHeight));
+    // A new limit holds the window's present size to it at once.
+    own->SetMinWidth(minWidth);
+    own->SetMinHeight(minHeight);
 }
 
 void TForm_Main_::ShowHistory1Click(TObject*) {

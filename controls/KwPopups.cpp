@@ -6,6 +6,7 @@
 #include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/win/Forms.h"
 
 #include <cctype>
@@ -631,6 +632,8 @@ TKwClockFaceColors::TKwClockFaceColors(TControl* Owner)
 KW_IMPLEMENT_CLASS(TKwTimePicker)
 void TKwTimePicker::DescribeClass(TClassBuilder<TKwTimePicker>& c) {
     using T = TKwTimePicker;
+    // Always painted through a bitmap of its own: not a setting.
+    WithdrawPublishedProperty(StaticClass(), "DoubleBuffered");
     c.Property("Time", &T::Time, &T::SetTime).NoDefault().AsDate();
     c.Property("Format", &T::TimeFormat, &T::SetFormat);
     c.Property("ShowTime", &T::ShowTime, &T::SetShowTime).Default(true);
@@ -1246,6 +1249,8 @@ void TKwYearSpinner::Dispatch(TMessage& Message) {
 KW_IMPLEMENT_CLASS(TKwCalendar)
 void TKwCalendar::DescribeClass(TClassBuilder<TKwCalendar>& c) {
     using T = TKwCalendar;
+    // Always painted through a bitmap of its own: not a setting.
+    WithdrawPublishedProperty(StaticClass(), "DoubleBuffered");
     c.Property("Date", &T::Date, &T::SetDateProperty).NoDefault().AsDate();
     c.Property("MinDate", &T::MinDate, &T::SetMinDate).Default(0.0).AsDate();
     c.Property("MaxDate", &T::MaxDate, &T::SetMaxDate).Default(0.0).AsDate();
@@ -2266,8 +2271,10 @@ void TKwDateTimeEdit::DescribeClass(TClassBuilder<TKwDateTimeEdit>& c) {
     c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons).Default(false);
     c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor).Default(clBtnFace);
     c.Property("EditType", &T::EditType, &T::SetEditType).NoDefault();
-    c.Property("Date", &T::GetDate, &T::SetDate).Stored(&T::IsDate).AsDate();
-    c.Property("Time", &T::GetTime, &T::SetTime).Stored(&T::IsTime).AsDate();
+    // A value of 0 is an empty edit: writing it would read back as entered,
+    // showing day 0 or midnight in an edit left empty.
+    c.Property("Date", &T::GetDate, &T::SetDate).Stored(&T::IsDate).Default(0.0).AsDate();
+    c.Property("Time", &T::GetTime, &T::SetTime).Stored(&T::IsTime).Default(0.0).AsDate();
     c.Property("MinDate", &T::MinDate, &T::SetMinDate).Default(0.0).AsDate();
     c.Property("MaxDate", &T::MaxDate, &T::SetMaxDate).Default(0.0).AsDate();
     c.Property("Format", &T::Format, &T::SetFormat);

@@ -1173,6 +1173,8 @@ void TKwResourceStatus::DescribeClass(TClassBuilder<TKwResourceStatus>& c) {
     c.Property("ShowPercent", &T::ShowPercent, &T::SetShowPercent).Default(false);
     c.Property("Hint", &T::Hint, &T::SetHint).Stored(false);
     c.Property("ShowHint", &T::ShowHint, &T::SetShowHint).Default(true);
+    // Showing its hint of its own, the pane is made not following its parent's.
+    c.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(false);
 }
 
 TKwResourceStatus::TKwResourceStatus(TComponent* AOwner)
@@ -1409,6 +1411,8 @@ void TKwProgressStatus::DescribeClass(TClassBuilder<TKwProgressStatus>& c) {
     c.Property("ShowPercent", &T::ShowPercent, &T::SetShowPercent).Default(false);
     c.Property("Hint", &T::Hint, &T::SetHint).Stored(false);
     c.Property("ShowHint", &T::ShowHint, &T::SetShowHint).Default(true);
+    // Showing its hint of its own, the pane is made not following its parent's.
+    c.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(false);
 }
 
 TKwProgressStatus::TKwProgressStatus(TComponent* AOwner) : TKwCustomStatusPane(AOwner) { SetShowHint(true); }

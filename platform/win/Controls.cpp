@@ -203,12 +203,19 @@ void CancelDrag() {
 
 bool DragPending() { return gDragControl && ControlAlive(gDragControl); }
 
+void TSizeConstraints::SetLimit(int& Field, int Value) {
+    if (Field == Value) return;
+    Field = Value;
+    OnChange(this);
+}
+
 void TSizeConstraints::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TSizeConstraints*>(Source)) {
-        MinWidth = s->MinWidth;
-        MinHeight = s->MinHeight;
-        MaxWidth = s->MaxWidth;
-        MaxHeight = s->MaxHeight;
+        FMinWidth = s->FMinWidth;
+        FMinHeight = s->FMinHeight;
+        FMaxWidth = s->FMaxWidth;
+        FMaxHeight = s->FMaxHeight;
+        OnChange(this);
         return;
     }
     TPersistent::Assign(Source);
@@ -216,10 +223,11 @@ void TSizeConstraints::Assign(TPersistent* Source) {
 
 KW_IMPLEMENT_CLASS(TSizeConstraints)
 void TSizeConstraints::DescribeClass(TClassBuilder<TSizeConstraints>& c) {
-    c.Property("MaxHeight", &TSizeConstraints::MaxHeight).Default(0);
-    c.Property("MaxWidth", &TSizeConstraints::MaxWidth).Default(0);
-    c.Property("MinHeight", &TSizeConstraints::MinHeight).Default(0);
-    c.Property("MinWidth", &TSizeConstraints::MinWidth).Default(0);
+    using T = TSizeConstraints;
+    c.Property("MaxHeight", &T::MaxHeight, &T::SetMaxHeight).Default(0);
+    c.Property("MaxWidth", &T::MaxWidth, &T::SetMaxWidth).Default(0);
+    c.Property("MinHeight", &T::MinHeight, &T::SetMinHeight).Default(0);
+    c.Property("MinWidth", &T::MinWidth, &T::SetMinWidth).Default(0);
 }
 
 // ===========================================================================
@@ -233,7 +241,10 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("Width", &TControl::Width, &TControl::SetWidth);
     c.Property("Height", &TControl::Height, &TControl::SetHeight);
     c.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-    c.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop});
+    // An aligned control's anchors follow its alignment: stored only when set otherwise.
+    c.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors).NoDefault().Stored([](const TControl& c) {
+        return c.Anchors() != AnchorsOfAlign(c.Align());
+    });
     c.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false);
     c.Property("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight);
     c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(&TControl::IsCaptionStored);
@@ -284,7 +295,11 @@ TControl::TControl(TComponent* AOwner)
     WindowProc = [this](TMessage& m) { WndProc(m); };
     ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
+    FConstraints->OnChange = TNotifyEvent(this, &TControl::ConstraintsChanged);
 }
+
+// New limits hold the present size to them at once (not while loading).
+void TControl::ConstraintsChanged(TObject*) { AdjustSize(); }
 
 TControl::~TControl() {
     Destroying();
@@ -469,8 +484,8 @@ bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
             NewHeight = h;
         }
     }
-    int minW = FConstraints->MinWidth, minH = FConstraints->MinHeight;
-    int maxW = FConstraints->MaxWidth, maxH = FConstraints->MaxHeight;
+    int minW = FConstraints->MinWidth(), minH = FConstraints->MinHeight();
+    int maxW = FConstraints->MaxWidth(), maxH = FConstraints->MaxHeight();
     ConstrainedResize(minW, minH, maxW, maxH);
     if (minW > 0 && NewWidth < minW) NewWidth = minW;
     if (maxW > 0 && NewWidth > maxW) NewWidth = maxW;
@@ -553,18 +568,22 @@ TPoint TControl::ScreenToClient(const TPoint& p) const {
     return TPoint(p.x - o.x, p.y - o.y);
 }
 
+TAnchors AnchorsOfAlign(TAlign Align) {
+    switch (Align) {
+    case alTop: return TAnchors{akLeft, akTop, akRight};
+    case alBottom: return TAnchors{akLeft, akRight, akBottom};
+    case alLeft: return TAnchors{akLeft, akTop, akBottom};
+    case alRight: return TAnchors{akRight, akTop, akBottom};
+    case alClient: return TAnchors{akLeft, akTop, akRight, akBottom};
+    default: return TAnchors{akLeft, akTop};
+    }
+}
+
 void TControl::SetAlign(TAlign v) {
     if (FAlign == v) return;
     TAlign old = FAlign;
     FAlign = v;
-    switch (v) {
-    case alTop: FAnchors = TAnchors{akLeft, akTop, akRight}; break;
-    case alBottom: FAnchors = TAnchors{akLeft, akRight, akBottom}; break;
-    case alLeft: FAnchors = TAnchors{akLeft, akTop, akBottom}; break;
-    case alRight: FAnchors = TAnchors{akRight, akTop, akBottom}; break;
-    case alClient: FAnchors = TAnchors{akLeft, akTop, akRight, akBottom}; break;
-    default: FAnchors = TAnchors{akLeft, akTop}; break;
-    }
+    FAnchors = AnchorsOfAlign(v);
     if (old != alNone || v != alNone) RequestAlign();
 }
 
@@ -625,7 +644,8 @@ void TControl::SetText(const AnsiString& v) {
 }
 
 void TControl::SetColor(TColor v) {
-    if (FColor == v && !FParentColor) return;
+    // The same colour again leaves a control following its parent's.
+    if (FColor == v) return;
     FColor = v;
     FParentColor = false;
     Perform(CM_COLORCHANGED, 0, 0);

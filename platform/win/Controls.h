@@ -140,16 +140,32 @@ struct TCreateParams {
     AnsiString WinClassName;
 };
 
-// Size limits of a control (0 = none).
+// Size limits of a control (0 = none); a change is told through OnChange, on
+// which the control holds its present size to the new limits.
 class TSizeConstraints : public TPersistent {
     KW_CLASS(TSizeConstraints, TPersistent)
 public:
-    int MinWidth = 0;
-    int MinHeight = 0;
-    int MaxWidth = 0;
-    int MaxHeight = 0;
+    int MinWidth() const { return FMinWidth; }
+    void SetMinWidth(int Value) { SetLimit(FMinWidth, Value); }
+    int MinHeight() const { return FMinHeight; }
+    void SetMinHeight(int Value) { SetLimit(FMinHeight, Value); }
+    int MaxWidth() const { return FMaxWidth; }
+    void SetMaxWidth(int Value) { SetLimit(FMaxWidth, Value); }
+    int MaxHeight() const { return FMaxHeight; }
+    void SetMaxHeight(int Value) { SetLimit(FMaxHeight, Value); }
     void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+
+private:
+    void SetLimit(int& Field, int Value);
+    int FMinWidth = 0;
+    int FMinHeight = 0;
+    int FMaxWidth = 0;
+    int FMaxHeight = 0;
 };
+
+// The anchors an alignment gives a control.
+TAnchors AnchorsOfAlign(TAlign Align);
 
 // Mouse, keys and wheel as the shift state of the class library.
 TShiftState KeysToShiftState(WPARAM keys);
@@ -460,6 +476,7 @@ protected:
 
 private:
     void FontChanged(TObject* Sender);
+    void ConstraintsChanged(TObject* Sender);
     void DoMouseDown(TWMMouse& Message, TMouseButton Button, TShiftState Shift);
     void DoMouseUp(TWMMouse& Message, TMouseButton Button);
     bool CheckNewSize(int& NewWidth, int& NewHeight);

@@ -37,6 +37,7 @@ void InitApplication() {
 KW_IMPLEMENT_CLASS(TCustomForm)
 void TCustomForm::DescribeClass(TClassBuilder<TCustomForm>& c) {
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
+    c.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(false);   // its value at creation
     c.Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
     c.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
         .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});

@@ -1189,6 +1189,39 @@ TEST_F(KwDropEditTest, AYearTypedAnywhereStays) {
     }
 }
 
+// An edit left empty comes back empty from a form, not showing day 0 or
+// midnight; a typed date or time comes back as typed.
+TEST_F(KwDropEditTest, AnEmptyEditComesBackEmptyAndATypedValueAsTyped) {
+    struct Case {
+        TKwDTEditType type;
+        const char* typed;   // "" leaves the edit empty
+        const char* shown;
+    } cases[] = {
+        {etDate, "", ""},
+        {etTime, "", ""},
+        {etDate, "12.06.2024", "12.06.2024"},
+        {etTime, "13:45", "13:45"},
+    };
+    for (const Case& c : cases) {
+        FEdit->Clear();
+        FEdit->SetEditType(c.type);
+        static_cast<TComponent*>(FEdit)->SetName("Edit");
+        if (*c.typed) {
+            FEdit->SetFocus();
+            Type(c.typed);
+            FOther->SetFocus();
+            Settle();
+        }
+        ASSERT_EQ(Text(), c.shown) << c.typed;
+        const std::string text = ComponentToText(FEdit);
+        std::unique_ptr<TKwDateTimeEdit> edit(new TKwDateTimeEdit(nullptr));
+        edit->SetParent(FForm);
+        ComponentFromText(text, edit.get());
+        EXPECT_EQ(std::string(edit->Text().c_str()), c.shown) << c.typed << "\n" << text;
+        EXPECT_EQ(edit->EditType(), c.type) << c.typed;
+    }
+}
+
 TEST_F(KwDropEditTest, TextThatIsNoDateOnLeaving) {
     FEdit->SetFocus();
     Type("31.02.2024");

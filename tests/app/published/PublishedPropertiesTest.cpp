@@ -54,6 +54,9 @@ struct TLeftOut {
     const char* ClassName;   // this class and its descendants
     const char* Path;        // the property, dotted through sub-objects
     const char* Reason;
+    // Left out only when the saved object had this property at this value.
+    const char* WhenPath = nullptr;
+    const char* WhenValue = nullptr;
 };
 const TLeftOut kLeftOut[] = {
     {"TComponent", "Name", "the name is the record's own, not a property value"},
@@ -66,11 +69,72 @@ const TLeftOut kLeftOut[] = {
     {"TKwTabSheet", "Top", "a sheet's bounds are its page control's and not stored"},
     {"TKwTabSheet", "Width", "a sheet's bounds are its page control's and not stored"},
     {"TKwTabSheet", "Height", "a sheet's bounds are its page control's and not stored"},
+    {"TKwNumericEdit", "Text", "the edit's text is its value, which is stored in its place"},
+    {"TKwNumericEdit", "Caption", "the edit's text is its value, which is stored in its place"},
+    {"TKwSpinEdit", "Caption", "the edit's text is its value, which is stored in its place"},
+    {"TKwDateTimeEdit", "Caption", "the edit's text is made from its date or time, which is stored in its place"},
+    {"TKwDateTimeEdit", "Date", "a time edit stores only its time", "EditType", "1"},
+    {"TKwDateTimeEdit", "Time", "a date edit stores only its date", "EditType", "0"},
+    {"TKwClockStatus", "Caption", "a clock pane's caption is the present time, made anew when the pane is loaded"},
+    {"TCustomLabel", "Width", "an auto-sized label's size is its caption's", "AutoSize", "1"},
+    {"TCustomLabel", "Height", "an auto-sized label's size is its caption's", "AutoSize", "1"},
+    {"TKwColorPicker", "Width", "an auto-sized picker's size is its swatches'", "AutoSize", "1"},
+    {"TKwColorPicker", "Height", "an auto-sized picker's size is its swatches'", "AutoSize", "1"},
+    {"TKwSpinButtons", "NumGlyphsUpRight", "stored only with a glyph of the button's own, not with the standard arrow"},
+    {"TKwSpinButtons", "NumGlyphsDownLeft", "stored only with a glyph of the button's own, not with the standard arrow"},
+    {"TKwSpinEdit", "ButtonUpNumGlyphs", "stored only with a glyph of the button's own, not with the standard arrow"},
+    {"TKwSpinEdit", "ButtonDownNumGlyphs", "stored only with a glyph of the button's own, not with the standard arrow"},
+    {"TKwStatusBar", "Height", "an auto-styled bar takes its standard height again when it is loaded", "AutoStyle", "1"},
+    {"TKwStatusBar", "Top", "an auto-styled bar takes its standard height again when it is loaded", "AutoStyle", "1"},
+    {"TKwStatusBar", "BorderWidth", "an auto-styled bar takes its standard frame again when it is loaded", "AutoStyle",
+     "1"},
+    {"TKwCheckList", "ItemHeight", "a check list's item height follows its font and glyphs, set again when its font arrives"},
+    {"TKwCustomStatusPane", "Width", "an auto-sized pane's width is its caption's", "AutoSize", "1"},
+    {"TKwCustomStatusPane", "Transparent",
+     "a pane that does not follow its parent's colour becomes opaque when it is loaded", "ParentColor", "0"},
 };
 
-bool IsLeftOut(TClass cls, const std::string& path) {
+// With no saved values, only the exceptions that always hold count.
+// Properties whose stream default is not their value at creation, by the
+// class's own rule: a value equal to the default is not stored and reads back
+// as the value at creation, so that value is not checked.
+const TLeftOut kMadeOffTheDefault[] = {
+    {"TKwCustomPopup", "BorderOuter", "a popup is made with a popup border; the stored default stays raised"},
+    {"TKwCustomPopup", "BorderWidth", "a popup is made two pixels wide; the stored default stays 0"},
+    {"TKwCustomPopup", "Visible", "a popup is made hidden and shown only by popping up"},
+    {"TKwCalendar", "BorderOuter", "a calendar is made with a lowered border; the stored default stays the status border"},
+    {"TKwColorPicker", "BorderOuter", "a picker is made with a lowered border; the stored default stays the groove"},
+    {"TKwPopup", "Ctl3D", "the shown popup window is made flat"},
+    {"TKwYearSpinner", "Visible", "the calendar's year spinner is made hidden, shown only over the calendar"},
+    {"TKwYearSpinner", "TabStop", "the calendar's year spinner is made without a tab stop"},
+    {"TKwYearSpinner", "ShowFocusRect", "the calendar's year spinner is made without a focus frame"},
+    {"TKwYearSpinner", "Max", "the calendar's year spinner is made to reach year 9999"},
+    {"TKwPopupEdit", "Visible", "a list box's edit is made hidden, shown only over the item edited"},
+    {"TKwPopupEdit", "TabStop", "a list box's edit is made without a tab stop"},
+    {"TKwPopupEdit", "Ctl3D", "a list box's edit is made flat"},
+    {"TKwPreviewFontPanel", "Visible", "the font preview is made hidden, shown only beside an open font list"},
+    {"TKwPreviewFontPanel", "Color", "the font preview is made in the window colour"},
+    {"TKwPreviewFontPanel", "BevelOuter", "the font preview is made without a bevel"},
+    {"TKwPreviewFontPanel", "ParentFont", "the font preview is made in a large font of its own"},
+};
+
+bool IsMadeOffTheDefault(TClass cls, const std::string& path) {
+    for (const TLeftOut& l : kMadeOffTheDefault) {
+        if (path != l.Path) continue;
+        for (TClass c = cls; c; c = c->ClassParent())
+            if (c->ClassName() == l.ClassName) return true;
+    }
+    return false;
+}
+
+bool IsLeftOut(TClass cls, const std::string& path, const std::map<std::string, std::string>* wrote = nullptr) {
     for (const TLeftOut& l : kLeftOut) {
         if (path != l.Path) continue;
+        if (l.WhenPath) {
+            if (!wrote) continue;
+            auto it = wrote->find(l.WhenPath);
+            if (it == wrote->end() || it->second != l.WhenValue) continue;
+        }
         for (TClass c = cls; c; c = c->ClassParent())
             if (c->ClassName() == l.ClassName) return true;
     }
@@ -335,7 +399,7 @@ std::string Differences(const std::map<std::string, std::string>& wrote,
                         const std::map<std::string, std::string>& read, TClass cls) {
     std::string out;
     for (const auto& [path, value] : wrote) {
-        if (IsLeftOut(cls, path)) continue;
+        if (IsLeftOut(cls, path, &wrote)) continue;
         auto it = read.find(path);
         const std::string back = it == read.end() ? "(missing)" : it->second;
         if (back != value) out += " " + path + " " + value + " -> " + back + ";";
@@ -506,9 +570,11 @@ std::vector<std::string> CheckClass(TClass cls) {
         {
             auto f = MakeFixture(cls);
             auto [holder, prop] = Resolve(f->Probe, path);
-            if (holder && SetOtherValue(holder, prop)) report(path.Text() + " changed", RoundTrip(*f));
+            if (holder && SetOtherValue(holder, prop) &&
+                !(IsMadeOffTheDefault(cls, path.Text()) && prop->IsDefaultValue(holder)))
+                report(path.Text() + " changed", RoundTrip(*f));
         }
-        {
+        if (!IsMadeOffTheDefault(cls, path.Text())) {
             auto f = MakeFixture(cls);
             auto [holder, prop] = Resolve(f->Probe, path);
             if (holder && SetStreamDefault(holder, prop)) report(path.Text() + " at its stream default", RoundTrip(*f));

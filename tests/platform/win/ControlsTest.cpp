@@ -246,7 +246,7 @@ TEST_F(ControlsTest, TheLimitsAConstrainedResizeHandlerGivesAreTheOnesANewSizeIs
     // A windowless control goes the same way.
     auto* shape = new TShape(form);
     shape->SetParent(form);
-    shape->Constraints()->MinWidth = 30;
+    shape->Constraints()->SetMinWidth(30);
     shape->OnConstrainedResize = TConstrainedResizeEvent(form, &TLimitForm::BoxConstrainedResize);
     form->MaxWidth = 60;
     shape->SetBounds(0, 0, 90, 50);
@@ -254,6 +254,63 @@ TEST_F(ControlsTest, TheLimitsAConstrainedResizeHandlerGivesAreTheOnesANewSizeIs
     shape->SetWidth(10);
     EXPECT_EQ(shape->Width(), 30);
     EXPECT_EQ(form->Offered.back(), "30 0 0 0");
+}
+
+// A control following its parent's colour keeps following when given the
+// colour it has; another colour is its own.
+TEST_F(ControlsTest, OnlyAColourOtherThanTheOneItHasStopsAControlFollowingItsParent) {
+    TForm* form = PlainForm(300, 200);
+    form->SetColor(clTeal);
+    struct Case {
+        const char* what;
+        TColor given;
+        bool followsAfter;
+        TColor colourAfterParentTurnsAqua;
+    } cases[] = {
+        {"the parent's colour again", clTeal, true, clAqua},
+        {"another colour", clRed, false, clRed},
+    };
+    for (const Case& c : cases) {
+        form->SetColor(clTeal);
+        auto* panel = new TPanel(form);
+        panel->SetParent(form);
+        panel->SetParentColor(true);
+        ASSERT_EQ(panel->Color(), clTeal);
+        panel->SetColor(c.given);
+        EXPECT_EQ(panel->ParentColor(), c.followsAfter) << c.what;
+        form->SetColor(clAqua);
+        EXPECT_EQ(panel->Color(), c.colourAfterParentTurnsAqua) << c.what;
+        delete panel;
+    }
+}
+
+// A limit set on a control holds its present size to it at once, as it does
+// on a control read with the limit.
+TEST_F(ControlsTest, ANewSizeLimitHoldsThePresentSizeToItAtOnce) {
+    TForm* form = PlainForm(300, 200);
+    struct Case {
+        const char* limit;
+        void (TSizeConstraints::*set)(int);
+        int value;
+        int expectedWidth, expectedHeight;
+    } cases[] = {
+        {"MaxWidth", &TSizeConstraints::SetMaxWidth, 60, 60, 50},
+        {"MaxHeight", &TSizeConstraints::SetMaxHeight, 20, 100, 20},
+        {"MinWidth", &TSizeConstraints::SetMinWidth, 150, 150, 50},
+        {"MinHeight", &TSizeConstraints::SetMinHeight, 70, 100, 70},
+        {"MaxWidth above the size", &TSizeConstraints::SetMaxWidth, 500, 100, 50},
+    };
+    for (const Case& c : cases) {
+        for (bool windowed : {true, false}) {
+            TControl* control = windowed ? static_cast<TControl*>(new TPanel(form)) : new TShape(form);
+            control->SetParent(form);
+            control->SetBounds(10, 10, 100, 50);
+            (control->Constraints()->*c.set)(c.value);
+            EXPECT_EQ(control->Width(), c.expectedWidth) << c.limit << (windowed ? " panel" : " shape");
+            EXPECT_EQ(control->Height(), c.expectedHeight) << c.limit << (windowed ? " panel" : " shape");
+            delete control;
+        }
+    }
 }
 
 TEST_F(ControlsTest, AlignPlacesSidesInOrderInsideBorderWidthAndAnchorsKeepDistances) {
@@ -936,6 +993,40 @@ TEST(ControlReadingOrder, FormsNamingAnotherModeLoadAndStayLeftToRight) {
     const std::string text = ComponentToText(&panel);
     EXPECT_EQ(text.find("BiDiMode = bd"), std::string::npos) << "left to right is the default";
     EXPECT_NE(text.find("ParentBiDiMode = False"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// An aligned control's anchors follow its alignment; anchors set otherwise
+// are stored and read back, and a form holding none reads back the alignment's.
+TEST(ControlAnchorsStream, AnchorsSetOtherThanTheAlignmentGivesComeBackAndTheAlignmentsAreNotWritten) {
+    struct Case {
+        const char* what;
+        TAlign align;
+        TAnchors anchors;
+        bool written;
+    } cases[] = {
+        {"top-aligned, anchored top-left", alTop, TAnchors{akLeft, akTop}, true},
+        {"top-aligned, the alignment's anchors", alTop, TAnchors{akLeft, akTop, akRight}, false},
+        {"bottom-aligned, anchored bottom", alBottom, TAnchors{akBottom}, true},
+        {"bottom-aligned, the alignment's anchors", alBottom, TAnchors{akLeft, akRight, akBottom}, false},
+        {"not aligned, top-left", alNone, TAnchors{akLeft, akTop}, false},
+        {"not aligned, bottom-right", alNone, TAnchors{akRight, akBottom}, true},
+    };
+    for (const Case& c : cases) {
+        TPanel panel(nullptr);
+        static_cast<TComponent&>(panel).SetName("P");
+        panel.SetAlign(c.align);
+        panel.SetAnchors(c.anchors);
+        const std::string text = ComponentToText(&panel);
+        EXPECT_EQ(text.find("Anchors = ") != std::string::npos, c.written) << c.what << "\n" << text;
+        TPanel back(nullptr);
+        ComponentFromText(text, &back);
+        EXPECT_EQ(back.Align(), c.align) << c.what;
+        EXPECT_TRUE(back.Anchors() == c.anchors) << c.what << "\n" << text;
+    }
 }
 
 }  // namespace
