@@ -495,14 +495,13 @@ struct EntryState {
 
 // An item drawn by its owner (owner-drawn) or here.
 void PaintEntry(HDC dc, HMENU menu, const MenuEntry& e, RECT r, HWND owner, bool onBar, const EntryState& es) {
-    const bool selected = es.selected;
     if (IsOwnerDrawn(e) && owner) {
         DRAWITEMSTRUCT dis;
         dis.CtlType = ODT_MENU;
         dis.itemID = e.sub ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(e.sub) & 0xFFFFFFFFu) : e.id;
         dis.itemAction = ODA_DRAWENTIRE;
         UINT st = 0;
-        if (selected) st |= ODS_SELECTED | (onBar ? ODS_HOTLIGHT : 0);
+        if (es.selected) st |= ODS_SELECTED | (onBar ? ODS_HOTLIGHT : 0);
         if (es.hot) st |= ODS_HOTLIGHT;
         if (e.state & MF_GRAYED) st |= ODS_GRAYED;
         if (e.state & MF_DISABLED) st |= ODS_DISABLED;
@@ -520,7 +519,7 @@ void PaintEntry(HDC dc, HMENU menu, const MenuEntry& e, RECT r, HWND owner, bool
         RestoreDC(dc, saved);
         return;
     }
-    ItemLook look = LookOf(e, selected || es.hot, onBar);
+    ItemLook look = LookOf(e, es.selected || es.hot, onBar);
     look.dropped = es.dropped;
     look.hidePrefix = !es.keyboardCues;
     DrawStandardItem(dc, r, look);
@@ -1376,7 +1375,8 @@ LRESULT BarSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWOR
     case WM_NCMOUSEMOVE:
         // The item under the pointer is drawn hot until the pointer leaves it.
         if (!gTracker) {
-            int item = wp == static_cast<WPARAM>(HTMENU) ? BarItemAt(wnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}) : -1;
+            const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            const int item = wp == static_cast<WPARAM>(HTMENU) ? BarItemAt(wnd, at) : -1;
             SetBarHotItem(wnd, item);
             if (item >= 0) {
                 TRACKMOUSEEVENT tme;

@@ -2677,7 +2677,8 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
     Window* w = Find(track->hwndTrack);
     if (!w) return FALSE;
     if (track->dwFlags & TME_CANCEL) {
-        if (track->dwFlags & TME_LEAVE) (track->dwFlags & TME_NONCLIENT ? w->trackNonClientLeave : w->trackLeave) = false;
+        if (track->dwFlags & TME_LEAVE)
+            (track->dwFlags & TME_NONCLIENT ? w->trackNonClientLeave : w->trackLeave) = false;
         return TRUE;
     }
     if ((track->dwFlags & TME_LEAVE) && (track->dwFlags & TME_NONCLIENT)) {

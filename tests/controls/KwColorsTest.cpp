@@ -202,7 +202,8 @@ protected:
     void SetKeyboardCues(bool shown) {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\Control Panel\\Desktop", true));
-        const unsigned char mask[8] = {static_cast<unsigned char>(shown ? 0xBE : 0x9E), 0x1E, 0x07, 0x80, 0x12, 0, 0, 0};
+        const unsigned char first = shown ? 0xBE : 0x9E;
+        const unsigned char mask[8] = {first, 0x1E, 0x07, 0x80, 0x12, 0, 0, 0};
         reg.WriteBinaryData("UserPreferencesMask", mask, 8);
     }
     // A bar item's rectangle in the form's client coordinates (above its client area).
