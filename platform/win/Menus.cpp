@@ -393,6 +393,7 @@ struct ItemLook {
     bool hasSub = false;
     bool onBar = false;
     bool dropped = false;   // a bar item whose drop-down is open
+    bool hidePrefix = false;   // accelerator underlines hidden
     int checkColumn = kCheckColumn;
 };
 
@@ -434,8 +435,8 @@ void DrawStandardItem(HDC dc, RECT r, const ItemLook& look) {
         }
         RECT t = r;
         if (look.dropped) OffsetRect(&t, 1, 1);
-        DrawText3(dc, look.text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, look.disabled, false,
-                  GetSysColor(COLOR_MENUTEXT));
+        DrawText3(dc, look.text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | (look.hidePrefix ? DT_HIDEPREFIX : 0),
+                  look.disabled, false, GetSysColor(COLOR_MENUTEXT));
     } else if (look.separator) {
         FillSolid(dc, r, GetSysColor(COLOR_MENU));
         int y = r.top + (r.bottom - r.top) / 2 - 1;
@@ -452,7 +453,8 @@ void DrawStandardItem(HDC dc, RECT r, const ItemLook& look) {
                           look.disabled ? GetSysColor(COLOR_GRAYTEXT) : fore);
         }
         RECT t{r.left + look.checkColumn, r.top, r.right - kArrowColumn, r.bottom};
-        DrawText3(dc, Label(look.text), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, look.disabled, look.selected, fore);
+        DrawText3(dc, Label(look.text), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | (look.hidePrefix ? DT_HIDEPREFIX : 0),
+                  look.disabled, look.selected, fore);
         std::string sc = ShortCutPart(look.text);
         if (!sc.empty())
             DrawText3(dc, sc, t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, look.disabled, look.selected,
@@ -482,22 +484,31 @@ ItemLook LookOf(const MenuEntry& e, bool selected, bool onBar) {
     return l;
 }
 
+// How an item is drawn besides its own state.
+struct EntryState {
+    bool selected = false;
+    bool hot = false;        // a bar item under the pointer with no menu open
+    bool dropped = false;    // a bar item whose drop-down is open
+    bool keyboardCues = true;
+    bool inactive = false;   // on the bar of a window that is not the active one
+};
+
 // An item drawn by its owner (owner-drawn) or here.
-void PaintEntry(HDC dc, HMENU menu, const MenuEntry& e, RECT r, bool selected, HWND owner, bool onBar, bool dropped,
-                bool keyboardCues, bool inactive = false) {
+void PaintEntry(HDC dc, HMENU menu, const MenuEntry& e, RECT r, HWND owner, bool onBar, const EntryState& es) {
     if (IsOwnerDrawn(e) && owner) {
         DRAWITEMSTRUCT dis;
         dis.CtlType = ODT_MENU;
         dis.itemID = e.sub ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(e.sub) & 0xFFFFFFFFu) : e.id;
         dis.itemAction = ODA_DRAWENTIRE;
         UINT st = 0;
-        if (selected) st |= ODS_SELECTED | (onBar ? ODS_HOTLIGHT : 0);
+        if (es.selected) st |= ODS_SELECTED | (onBar ? ODS_HOTLIGHT : 0);
+        if (es.hot) st |= ODS_HOTLIGHT;
         if (e.state & MF_GRAYED) st |= ODS_GRAYED;
         if (e.state & MF_DISABLED) st |= ODS_DISABLED;
         if (e.state & MF_CHECKED) st |= ODS_CHECKED;
         if (e.state & MF_DEFAULT) st |= ODS_DEFAULT;
-        if (!keyboardCues) st |= ODS_NOACCEL;
-        if (inactive) st |= ODS_INACTIVE;
+        if (!es.keyboardCues) st |= ODS_NOACCEL;
+        if (es.inactive) st |= ODS_INACTIVE;
         dis.itemState = st;
         dis.hwndItem = reinterpret_cast<HWND>(menu);
         dis.hDC = dc;
@@ -508,8 +519,9 @@ void PaintEntry(HDC dc, HMENU menu, const MenuEntry& e, RECT r, bool selected, H
         RestoreDC(dc, saved);
         return;
     }
-    ItemLook look = LookOf(e, selected, onBar);
-    look.dropped = dropped;
+    ItemLook look = LookOf(e, es.selected || es.hot, onBar);
+    look.dropped = es.dropped;
+    look.hidePrefix = !es.keyboardCues;
     DrawStandardItem(dc, r, look);
 }
 
@@ -593,11 +605,20 @@ struct Tracker {
     UINT chosen = 0;
     POINT lastMouse{-32768, -32768};
     std::vector<HWND> leftWindows;   // mouse-leave notices held back while tracking
+    bool byKeyboard = false;   // entered from the keyboard: underlines shown whatever the desktop says
 };
 
 Tracker* gTracker = nullptr;
 
 bool Notify(const Tracker& t) { return !(t.flags & TPM_NONOTIFY); }
+
+// Whether the items of a menu show their accelerator underlines.
+bool KeyboardCues(const Tracker* t) {
+    if (t && t->byKeyboard) return true;
+    BOOL shown = TRUE;
+    SystemParametersInfo(SPI_GETKEYBOARDCUES, 0, &shown, 0);
+    return shown != FALSE;
+}
 
 int LevelOf(HWND wnd) {
     if (!gTracker) return -1;
@@ -623,12 +644,14 @@ void PaintLevel(HWND wnd, HDC dc, const RECT& area) {
     FillSolid(dc, RECT{edge.left + 2, edge.top + 2, edge.right - 2, edge.bottom - 2}, GetSysColor(COLOR_MENU));
     MenuObject* m = M(lv.menu);
     if (!m) return;
+    EntryState es;
+    es.keyboardCues = KeyboardCues(gTracker);
     for (size_t i = 0; i < m->items.size() && i < lv.rects.size(); ++i) {
         RECT common;
         // Only the items that need it: owner-drawn ones hear only about their own changes.
         if (!IntersectRect(&common, &lv.rects[i], &area)) continue;
-        PaintEntry(dc, lv.menu, m->items[i], lv.rects[i], static_cast<int>(i) == lv.hot, gTracker->owner, false,
-                   false, true);
+        es.selected = static_cast<int>(i) == lv.hot;
+        PaintEntry(dc, lv.menu, m->items[i], lv.rects[i], gTracker->owner, false, es);
     }
 }
 
@@ -777,6 +800,12 @@ HMENU BarMenuOf(HWND wnd) {
     return it == BarMenus().end() ? nullptr : it->second;
 }
 
+// The bar item under the pointer of each window, while no menu is open.
+std::map<HWND, int>& BarHotItems() {
+    static auto* hot = new std::map<HWND, int>;
+    return *hot;
+}
+
 // The bar's items in window coordinates, and the bar's own rectangle.
 std::vector<RECT> BarLayout(HWND wnd, RECT* barRect) {
     std::vector<RECT> rects;
@@ -816,12 +845,17 @@ void PaintBar(HWND wnd) {
     if (!dc) return;
     FillSolid(dc, bar, GetSysColor(COLOR_MENU));
     bool tracking = gTracker && gTracker->bar && gTracker->barWnd == wnd;
+    auto pointed = BarHotItems().find(wnd);
+    const int underPointer = tracking || pointed == BarHotItems().end() ? -1 : pointed->second;
+    EntryState es;
     // The bar of a window that is not the active one is told so.
-    const bool inactive = GetActiveWindow() != wnd;
+    es.inactive = GetActiveWindow() != wnd;
+    es.keyboardCues = KeyboardCues(tracking ? gTracker : nullptr);
     for (size_t i = 0; i < m->items.size(); ++i) {
-        bool hot = tracking && gTracker->barHot == static_cast<int>(i);
-        bool dropped = hot && !gTracker->levels.empty();
-        PaintEntry(dc, menu, m->items[i], rects[i], hot, wnd, true, dropped, true, inactive);
+        es.selected = tracking && gTracker->barHot == static_cast<int>(i);
+        es.dropped = es.selected && !gTracker->levels.empty();
+        es.hot = underPointer == static_cast<int>(i);
+        PaintEntry(dc, menu, m->items[i], rects[i], wnd, true, es);
     }
     ReleaseDC(wnd, dc);
 }
@@ -842,6 +876,16 @@ bool InBar(HWND wnd, POINT screen) {
     BarLayout(wnd, &bar);
     POINT p{screen.x - wr.left, screen.y - wr.top};
     return PtInRect(&bar, p) != FALSE;
+}
+
+void SetBarHotItem(HWND wnd, int item) {
+    auto it = BarHotItems().find(wnd);
+    if ((it == BarHotItems().end() ? -1 : it->second) == item) return;
+    if (item < 0)
+        BarHotItems().erase(it);
+    else
+        BarHotItems()[wnd] = item;
+    PaintBar(wnd);
 }
 
 // Selects a bar item; with drop, its drop-down opens below it.
@@ -1290,12 +1334,13 @@ namespace {
 
 constexpr UINT_PTR kBarSubclassId = 0x4D454E55;   // "MENU"
 
-void TrackBar(HWND wnd, int item, bool drop, bool selectFirst) {
+void TrackBar(HWND wnd, int item, bool drop, bool selectFirst, bool byKeyboard) {
     if (gTracker || !M(BarMenuOf(wnd)) || GetMenuItemCount(BarMenuOf(wnd)) <= 0) return;
     Tracker t;
     t.owner = wnd;
     t.bar = true;
     t.barWnd = wnd;
+    t.byKeyboard = byKeyboard;
     Tracker* outer = gTracker;
     gTracker = &t;
     SelectBarItem(t, item, drop, selectFirst);
@@ -1327,24 +1372,39 @@ LRESULT BarSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWOR
         if (BarMenuOf(wnd) && InBar(wnd, p)) return HTMENU;
         return DefSubclassProc(wnd, msg, wp, lp);
     }
+    case WM_NCMOUSEMOVE:
+        // The item under the pointer is drawn hot until the pointer leaves it.
+        if (!gTracker) {
+            const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            const int item = wp == static_cast<WPARAM>(HTMENU) ? BarItemAt(wnd, at) : -1;
+            SetBarHotItem(wnd, item);
+            if (item >= 0) {
+                TRACKMOUSEEVENT tme;
+                tme.dwFlags = TME_LEAVE | TME_NONCLIENT;
+                tme.hwndTrack = wnd;
+                TrackMouseEvent(&tme);
+            }
+        }
+        break;
+    case WM_NCMOUSELEAVE: SetBarHotItem(wnd, -1); break;
     case WM_NCLBUTTONDOWN:
         if (wp == static_cast<WPARAM>(HTMENU)) {
             int item = BarItemAt(wnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-            if (item >= 0) TrackBar(wnd, item, true, false);
+            if (item >= 0) TrackBar(wnd, item, true, false, false);
             return 0;
         }
         break;
     case WM_SYSCOMMAND:
         if ((wp & 0xFFF0) == SC_KEYMENU && BarMenuOf(wnd)) {
             if (lp == 0) {
-                TrackBar(wnd, 0, false, false);
+                TrackBar(wnd, 0, false, false, true);
             } else if (lp != ' ') {
                 MenuObject* m = M(BarMenuOf(wnd));
                 unsigned char key = AnsiUpperByte(static_cast<unsigned char>(lp));
                 for (size_t i = 0; m && i < m->items.size(); ++i)
                     if (Mnemonic(m->items[i].text) == key && !IsDisabled(m->items[i])) {
                         if (m->items[i].sub)
-                            TrackBar(wnd, static_cast<int>(i), true, true);
+                            TrackBar(wnd, static_cast<int>(i), true, true, true);
                         else
                             PostMessage(wnd, WM_COMMAND, MAKEWPARAM(static_cast<int>(m->items[i].id), 0), 0);
                         return 0;
@@ -1356,6 +1416,7 @@ LRESULT BarSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWOR
         break;
     case WM_NCDESTROY:
         BarMenus().erase(wnd);
+        BarHotItems().erase(wnd);
         RemoveWindowSubclass(wnd, BarSubclassProc, kBarSubclassId);
         break;
     default: break;
@@ -1374,6 +1435,7 @@ BOOL SetMenu(HWND wnd, HMENU menu) {
     } else {
         BarMenus().erase(wnd);
     }
+    BarHotItems().erase(wnd);
     SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (!menu) RemoveWindowSubclass(wnd, BarSubclassProc, kBarSubclassId);
     return TRUE;

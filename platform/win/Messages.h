@@ -101,6 +101,7 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
+constexpr UINT WM_NCMOUSELEAVE = 0x02A2;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
@@ -288,6 +289,7 @@ constexpr WPARAM SC_SIZE_BOTTOMRIGHT = 0xF008;
 // WM_MOUSELEAVE tracking
 constexpr DWORD TME_HOVER = 1;
 constexpr DWORD TME_LEAVE = 2;
+constexpr DWORD TME_NONCLIENT = 0x10;
 constexpr DWORD TME_CANCEL = 0x80000000u;
 // key data: bit 30 = the key was already down (auto-repeat), bit 29 = Alt held
 constexpr LPARAM KF_REPEAT_BIT = LPARAM(1) << 30;

@@ -10,6 +10,7 @@
 #include "platform/win/ScrollBarControl.h"
 #include "platform/kernel/ThreadQueue.h"
 #include "platform/kernel/WinBase.h"
+#include "platform/rtl/Registry.h"
 #include "platform/win/WindowBridge.h"
 
 #include <QRegion>
@@ -80,6 +81,7 @@ struct Window {
     SIZE minTrack{0, 0};                 // SetWindowMinTrackSize
     bool destroyed = false;
     bool trackLeave = false;
+    bool trackNonClientLeave = false;
     HRGN windowRegion = nullptr;
     GdiSurface* surface = nullptr;       // top-level windows only
     std::map<std::string, HANDLE> props;
@@ -123,6 +125,7 @@ struct State {
     std::vector<ChainFrame> chain;
     std::unordered_map<HDC, HWND> dcs;
     HWND lastMouseWindow = nullptr;
+    bool lastMouseNonClient = false;     // over lastMouseWindow's frame, caption or menu bar
     POINT cursorPos{};
     HCURSOR cursor = nullptr;
     int cursorShowCount = 0;
@@ -866,9 +869,16 @@ bool Within(const Window* window, const Window* w) {
 
 // WM_MOUSELEAVE for each tracked window the pointer has left. A window is
 // left as a whole: while the pointer is over its frame, its non-client parts
-// or a window inside it, it is still over the window.
-void UpdateHover(Window* target) {
+// or a window inside it, it is still over the window. WM_NCMOUSELEAVE tells
+// a window the pointer left its non-client parts, for its client area, a
+// window inside it or elsewhere.
+void UpdateHover(Window* target, bool nonClient = false) {
     auto& s = S();
+    if (Window* last = Find(s.lastMouseWindow);
+        last && s.lastMouseNonClient && last->trackNonClientLeave && (last != target || !nonClient)) {
+        last->trackNonClientLeave = false;
+        Post(last->handle, WM_NCMOUSELEAVE, 0, 0);
+    }
     for (Window* w = Find(s.lastMouseWindow); w && !Within(target, w); w = w->parent) {
         if (w->trackLeave) {
             w->trackLeave = false;
@@ -876,6 +886,7 @@ void UpdateHover(Window* target) {
         }
     }
     s.lastMouseWindow = target ? target->handle : nullptr;
+    s.lastMouseNonClient = target && nonClient;
 }
 
 // The window the mouse input is for: the capture, else the window under the
@@ -2667,10 +2678,17 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
     Window* w = Find(track->hwndTrack);
     if (!w) return FALSE;
     if (track->dwFlags & TME_CANCEL) {
-        if (track->dwFlags & TME_LEAVE) w->trackLeave = false;
+        if (track->dwFlags & TME_LEAVE)
+            (track->dwFlags & TME_NONCLIENT ? w->trackNonClientLeave : w->trackLeave) = false;
         return TRUE;
     }
-    if (track->dwFlags & TME_LEAVE) {
+    if ((track->dwFlags & TME_LEAVE) && (track->dwFlags & TME_NONCLIENT)) {
+        auto& s = S();
+        if (s.lastMouseWindow != w->handle || !s.lastMouseNonClient)
+            Post(w->handle, WM_NCMOUSELEAVE, 0, 0);   // the pointer is already elsewhere
+        else
+            w->trackNonClientLeave = true;
+    } else if (track->dwFlags & TME_LEAVE) {
         auto& s = S();
         if (!Within(Find(s.lastMouseWindow), w))
             Post(w->handle, WM_MOUSELEAVE, 0, 0);   // the pointer is already elsewhere
@@ -2869,6 +2887,23 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pv, UINT) {
         if (!pv) return FALSE;
         *static_cast<UINT*>(pv) = 3;
         return TRUE;
+    case SPI_GETKEYBOARDCUES: {
+        if (!pv) return FALSE;
+        // The desktop keeps it in the user's preference mask (bit 0x20 of the
+        // first byte); without the mask the underlines are shown.
+        bool shown = true;
+        try {
+            TRegistry reg(KEY_READ);
+            TRegDataType type = rdUnknown;
+            std::string mask;
+            if (reg.OpenKeyReadOnly("\\Control Panel\\Desktop") && reg.ReadRaw("UserPreferencesMask", type, mask) &&
+                type == rdBinary && !mask.empty())
+                shown = (static_cast<unsigned char>(mask[0]) & 0x20) != 0;
+        } catch (...) {
+        }
+        *static_cast<BOOL*>(pv) = shown ? TRUE : FALSE;
+        return TRUE;
+    }
     default: return FALSE;
     }
 }
@@ -3005,7 +3040,7 @@ void InputMouseMove(POINT screen, HWND receivedBy) {
         LRESULT hit = HTNOWHERE;
         Window* w = MouseTarget(screen, &hit, held ? nullptr : receivedBy);
         bool client = hit == HTCLIENT;
-        UpdateHover(w);
+        UpdateHover(w, !client);
         if (!w) return;
         if (Root(w)->style & WS_DISABLED) {
             SetCursor(StandardCursor(IDC_ARROW));

@@ -419,7 +419,9 @@ struct TRACKMOUSEEVENT {
     HWND hwndTrack = nullptr;
     DWORD dwHoverTime = 0;
 };
-// TME_LEAVE: one WM_MOUSELEAVE when the pointer leaves the window's client.
+// TME_LEAVE: one WM_MOUSELEAVE when the pointer leaves the window's client;
+// with TME_NONCLIENT, one WM_NCMOUSELEAVE when it leaves the window's
+// non-client parts (frame, caption, menu bar).
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 
 // --- keyboard -----------------------------------------------------------------
@@ -568,6 +570,8 @@ UINT GetDoubleClickTime();
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+// Whether accelerator underlines are shown (a BOOL), as the desktop is set.
+constexpr UINT SPI_GETKEYBOARDCUES = 0x100A;
 constexpr UINT WHEEL_PAGESCROLL = 65535;
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 

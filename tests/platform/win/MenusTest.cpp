@@ -7,11 +7,14 @@
 #include "platform/win/Forms.h"
 #include "platform/win/Menus.h"
 #include "platform/kernel/WinBase.h"
+#include "platform/rtl/Registry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -633,6 +636,149 @@ TEST_F(MenusTest, AnOwnerDrawnMenuBarIsToldWhenItsWindowIsInactive) {
     Settle();
     ASSERT_EQ(GetActiveWindow(), form->Handle());
     EXPECT_EQ(drawn(), (std::vector<std::string>{"draw &File" + size, "draw &Tests" + size}));
+}
+
+// A shown menu form whose bar items and File's first item are drawn by an
+// OwnerDraw log, with a scratch registry for the desktop's settings.
+class OwnerDrawnBarTest : public MenusTest {
+protected:
+    void SetUp() override {
+        MenusTest::SetUp();
+        char pattern[] = "/tmp/kw-menubar-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        FDir = pattern;
+        SetRegistryFileName((FDir + "/registry").c_str());
+    }
+    void TearDown() override {
+        MenusTest::TearDown();
+        SetRegistryFileName("");
+        std::filesystem::remove_all(FDir);
+    }
+    void ShowForm() {
+        Form = Own(NewForm<TMenuForm>(nullptr));
+        Form->MainMenu1->SetOwnerDraw(true);
+        for (TMenuItem* item : {Form->File1, Form->Tests1, Form->Connect1}) {
+            item->OnMeasureItem = TMenuMeasureItemEvent(&Od, &OwnerDraw::Measure);
+            item->OnAdvancedDrawItem = TAdvancedMenuDrawItemEvent(&Od, &OwnerDraw::Draw);
+        }
+        Form->Show();
+        Form->Panel1->SetFocus();
+        Settle();
+        ASSERT_EQ(GetActiveWindow(), Form->Handle());
+        Drawn();
+    }
+    // The desktop's preference mask, whose first byte holds the keyboard cues
+    // (0x20); a negative byte removes it.
+    void SetPreferenceMask(int first) {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Control Panel\\Desktop", true));
+        if (first < 0) {
+            reg.DeleteValue("UserPreferencesMask");
+            return;
+        }
+        const unsigned char mask[8] = {static_cast<unsigned char>(first), 0x1E, 0x07, 0x80, 0x12, 0, 0, 0};
+        reg.WriteBinaryData("UserPreferencesMask", mask, 8);
+    }
+    RECT BarItem(int index) {
+        RECT r{};
+        EXPECT_TRUE(GetMenuItemRect(Form->Handle(), GetMenu(Form->Handle()), static_cast<UINT>(index), &r));
+        return r;
+    }
+    // What was drawn since last asked, without the sizes.
+    std::vector<std::string> Drawn() {
+        std::vector<std::string> lines;
+        for (const std::string& l : Od.log)
+            if (l.rfind("draw", 0) == 0) {
+                const size_t size = l.find(' ', 5);
+                const size_t end = l.find(' ', size + 1);
+                lines.push_back(l.substr(0, size) + (end == std::string::npos ? "" : l.substr(end)));
+            }
+        Od.log.clear();
+        return lines;
+    }
+
+    TMenuForm* Form = nullptr;
+    OwnerDraw Od;
+    const std::string File = "draw &File", Tests = "draw &Tests";
+    std::string FDir;
+};
+
+// With no menu open the bar item under the pointer is drawn hot, and plain
+// again once the pointer leaves it for another item, the client area or
+// another place of the screen.
+TEST_F(OwnerDrawnBarTest, TheItemUnderThePointerIsDrawnHotUntilThePointerLeavesIt) {
+    ShowForm();
+    const RECT file = BarItem(0), tests = BarItem(1);
+    const TPoint panel = Form->Panel1->ClientToScreen(TPoint(20, 20));
+    struct Move {
+        const char* name;
+        POINT to;
+        std::vector<std::string> drawn;
+    } const moves[] = {
+        {"onto Tests", Centre(tests), {File, Tests + " hot"}},
+        {"onto File", Centre(file), {File + " hot", Tests}},
+        {"within File", POINT{file.left + 2, file.top + 2}, {}},
+        {"into the client area", POINT{panel.x, panel.y}, {File, Tests}},
+        {"back onto Tests", Centre(tests), {File, Tests + " hot"}},
+        {"off every window", POINT{5, 900}, {File, Tests}},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        InputMouseMove(m.to);
+        Settle();
+        EXPECT_EQ(Drawn(), m.drawn);
+    }
+}
+
+// Where the desktop hides accelerator underlines, the items are told so,
+// except in a menu entered from the keyboard.
+TEST_F(OwnerDrawnBarTest, ItemsHideTheirUnderlinesWhereTheDesktopDoesUnlessTheKeyboardOpenedTheMenu) {
+    ShowForm();
+    const std::string connect = "draw Co&nnect";
+    auto overTests = [this] {
+        InputMouseMove(Centre(BarItem(1)));
+        Settle();
+        return Drawn();
+    };
+    // What was drawn while the menu was up, then closed by Escape.
+    auto whileOpen = [this](std::function<void()> open) {
+        std::vector<std::string> seen;
+        open();
+        Step([&] {
+            FlushPaint();
+            seen = Drawn();
+            Key(VK_ESCAPE);
+            Step([] { Key(VK_ESCAPE); });
+        });
+        Settle();
+        return seen;
+    };
+    struct Case {
+        const char* name;
+        int mask;   // first byte of the preference mask, -1 for none
+        std::function<std::vector<std::string>()> input;
+        std::vector<std::string> drawn;
+    } const cases[] = {
+        {"no mask: the pointer over Tests", -1, overTests, {File, Tests + " hot"}},
+        {"cues on: the pointer over Tests", 0xBE, overTests, {File, Tests + " hot"}},
+        {"cues off: the pointer over Tests", 0x9E, overTests, {File + " noaccel", Tests + " hot noaccel"}},
+        {"cues off: a click on File",
+         0x9E,
+         [&] { return whileOpen([&] { ClickAt(Centre(BarItem(0))); }); },
+         {File + " hot noaccel", Tests + " noaccel", File + " selected hot noaccel", Tests + " noaccel",
+          connect + " noaccel"}},
+        {"cues off: F10 then Down", 0x9E, [&] { return whileOpen([] { Key(VK_F10); Key(VK_DOWN); }); },
+         {File + " selected hot", Tests, File + " selected hot", Tests, connect + " selected"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPreferenceMask(c.mask);
+        InputMouseMove(POINT{5, 900});
+        Settle();
+        Drawn();
+        EXPECT_EQ(c.input(), c.drawn);
+        EXPECT_FALSE(MenuTracking());
+    }
 }
 
 TEST_F(MenusTest, ItemsWithoutDrawHandlersOfAnOwnerDrawnMenuLookStandard) {
