@@ -249,7 +249,10 @@ TDateTime StrToTimeEx(const AnsiString& S) {
 KW_IMPLEMENT_CLASS(TKwCustomPopup)
 void TKwCustomPopup::DescribeClass(TClassBuilder<TKwCustomPopup>& c) {
     using T = TKwCustomPopup;
-    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsRaised);
+    // Always stored: a popup is made with the popup frame 2 wide, so leaving
+    // out a raised or a missing frame would load that frame back.
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).NoDefault();
+    c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).NoDefault();
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
 }
 

@@ -1404,4 +1404,29 @@ TEST_F(KwPopupTest, TheOldThreeDFlagLoadsAndIsWrittenBack) {
     }
 }
 
+// A popup panel's frame is stored whatever it is: the constructor's popup
+// frame 2 wide is always written, and a raised or a missing frame chosen in
+// its place comes back from a save and a load instead of the popup frame.
+TEST_F(KwPopupTest, TheFrameComesBackFromASaveAndALoad) {
+    const struct {
+        const char* Line;
+        std::function<bool(TKwPopupPanel*)> Holds;
+    } cases[] = {
+        {"BorderOuter = fsPopup", [](TKwPopupPanel* p) { return p->BorderOuter() == fsPopup; }},
+        {"BorderOuter = fsRaised", [](TKwPopupPanel* p) { return p->BorderOuter() == fsRaised; }},
+        {"BorderWidth = 2", [](TKwPopupPanel* p) { return p->BorderWidth() == 2; }},
+        {"BorderWidth = 0", [](TKwPopupPanel* p) { return p->BorderWidth() == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        std::unique_ptr<TKwPopupPanel> stored(new TKwPopupPanel(nullptr)), loaded(new TKwPopupPanel(nullptr));
+        ComponentFromText(std::string("object C: TKwPopupPanel\n  ") + c.Line + "\nend\n", stored.get());
+        ASSERT_TRUE(c.Holds(stored.get()));
+        const std::string text = ComponentToText(stored.get());
+        EXPECT_NE(text.find(c.Line), std::string::npos) << text;
+        ComponentFromText(text, loaded.get());
+        EXPECT_TRUE(c.Holds(loaded.get())) << text;
+    }
+}
+
 }  // namespace
