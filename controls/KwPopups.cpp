@@ -425,7 +425,15 @@ void TKwPopup::WndProc(TMessage& Message) {
     case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
     case WM_NCACTIVATE: Message.Result = 0; return;
     case WM_SYSCOMMAND: Cancel(); return;
-    case CM_KWPOPUPCLOSE: FreeControlLater(this); return;
+    case CM_KWPOPUPCLOSE:
+        // Dispatched by another message loop (a handler's own) while ours
+        // still runs: ours ends on it and posts it again to free the window.
+        if (FLooping) {
+            FCloseArrived = true;
+            return;
+        }
+        FreeControlLater(this);
+        return;
     case WM_ACTIVATEAPP:
         // Switching to another program dismisses the drop-down. The platform
         // sends this to every top-level window instead of queueing it, so the
@@ -541,6 +549,10 @@ void TKwPopup::RunLoop() {
     };
     const HWND activeAtStart = GetActiveWindow();
     while (!Application->Terminated()) {
+        if (FCloseArrived) {
+            Cancel();
+            return;
+        }
         if (FPanel->FControlGone || ActivationMovedAway(activeAtStart)) {
             endCancelled();
             return;

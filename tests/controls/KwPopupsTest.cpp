@@ -1429,4 +1429,34 @@ TEST_F(KwPopupTest, TheFrameComesBackFromASaveAndALoad) {
     }
 }
 
+// A pick whose handler closes the drop-down and then lets the program go on
+// working (a message loop of its own: a box shown, the queue emptied) ends
+// the drop-down as picked instead of leaving it waiting for ever.
+struct CloseThenPump : TObject {
+    TKwPopupPanel* Panel = nullptr;
+    void Click(TObject*) {
+        Panel->Close();
+        Application->ProcessMessages();
+    }
+};
+
+TEST_F(KwPopupTest, APickWhoseHandlerRunsAMessageLoopEndsTheDropDown) {
+    CloseThenPump handler;
+    handler.Panel = FPanel;
+    FChild->OnClick = TNotifyEvent(&handler, &CloseThenPump::Click);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        FActor->Later([&] {
+            const TPoint p = FChild->ClientToScreen(TPoint(10, 10));
+            InputMouseMove(POINT{p.x, p.y});
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        });
+        EXPECT_TRUE(FPanel->Popup(FCaller));
+        EXPECT_EQ(FChild->Parent(), FPanel);
+        Settle();
+        EXPECT_EQ(FPanel->ComponentCount(), 0) << "the drop-down window is freed";
+    }
+}
+
 }  // namespace
