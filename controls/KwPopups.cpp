@@ -1274,7 +1274,9 @@ void TKwCalendar::DescribeClass(TClassBuilder<TKwCalendar>& c) {
     c.Property("CalendarColors", &T::CalendarColors, &T::SetCalendarColors);
     c.Property("ThemeAware", &T::ThemeAware, &T::SetThemeAware).Default(true);
     c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
-    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsStatus);
+    // Always stored: a calendar is made with the lowered frame, so leaving out
+    // a status frame would load the lowered one back.
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).NoDefault();
     c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
     c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);

@@ -1459,4 +1459,19 @@ TEST_F(KwPopupTest, APickWhoseHandlerRunsAMessageLoopEndsTheDropDown) {
     }
 }
 
+// A calendar is made with the lowered frame; a status frame chosen in its
+// place is stored and comes back, and the lowered one is always written.
+TEST(KwCalendarStream, TheOuterFrameComesBackFromASaveAndALoad) {
+    for (const TFrameStyleEx style : {fsLowered, fsStatus, fsRaised}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        std::unique_ptr<TKwCalendar> stored(new TKwCalendar(nullptr)), loaded(new TKwCalendar(nullptr));
+        stored->SetBorderOuter(style);
+        const std::string text = ComponentToText(stored.get());
+        EXPECT_NE(text.find("BorderOuter"), std::string::npos) << text;
+        ComponentFromText(text, loaded.get());
+        EXPECT_EQ(loaded->BorderOuter(), style) << text;
+    }
+}
+
 }  // namespace
+
