@@ -250,7 +250,10 @@ TDateTime StrToTimeEx(const AnsiString& S) {
 KW_IMPLEMENT_CLASS(TKwCustomPopup)
 void TKwCustomPopup::DescribeClass(TClassBuilder<TKwCustomPopup>& c) {
     using T = TKwCustomPopup;
-    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsRaised);
+    // Always stored: a popup is made with the popup frame 2 wide, so leaving
+    // out a raised or a missing frame would load that frame back.
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).NoDefault();
+    c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).NoDefault();
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
 }
 
@@ -423,7 +426,15 @@ void TKwPopup::WndProc(TMessage& Message) {
     case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
     case WM_NCACTIVATE: Message.Result = 0; return;
     case WM_SYSCOMMAND: Cancel(); return;
-    case CM_KWPOPUPCLOSE: FreeControlLater(this); return;
+    case CM_KWPOPUPCLOSE:
+        // Dispatched by another message loop (a handler's own) while ours
+        // still runs: ours ends on it and posts it again to free the window.
+        if (FLooping) {
+            FCloseArrived = true;
+            return;
+        }
+        FreeControlLater(this);
+        return;
     case WM_ACTIVATEAPP:
         // Switching to another program dismisses the drop-down. The platform
         // sends this to every top-level window instead of queueing it, so the
@@ -539,6 +550,10 @@ void TKwPopup::RunLoop() {
     };
     const HWND activeAtStart = GetActiveWindow();
     while (!Application->Terminated()) {
+        if (FCloseArrived) {
+            Cancel();
+            return;
+        }
         if (FPanel->FControlGone || ActivationMovedAway(activeAtStart)) {
             endCancelled();
             return;
@@ -1264,7 +1279,9 @@ void TKwCalendar::DescribeClass(TClassBuilder<TKwCalendar>& c) {
     c.Property("CalendarColors", &T::CalendarColors, &T::SetCalendarColors);
     c.Property("ThemeAware", &T::ThemeAware, &T::SetThemeAware).Default(true);
     c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
-    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsStatus);
+    // Always stored: a calendar is made with the lowered frame, so leaving out
+    // a status frame would load the lowered one back.
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).NoDefault();
     c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
     c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);

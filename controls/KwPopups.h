@@ -98,6 +98,7 @@ private:
     TWinControl* FKeyboardTarget = nullptr;
     bool FCancelled = true;
     bool FLooping = false;
+    bool FCloseArrived = false;
 };
 
 // A date from what a user typed: any separators, day and month without

@@ -1437,4 +1437,74 @@ TEST_F(KwPopupTest, TheOldThreeDFlagLoadsAndIsWrittenBack) {
     }
 }
 
+// A popup panel's frame is stored whatever it is: the constructor's popup
+// frame 2 wide is always written, and a raised or a missing frame chosen in
+// its place comes back from a save and a load instead of the popup frame.
+TEST_F(KwPopupTest, TheFrameComesBackFromASaveAndALoad) {
+    const struct {
+        const char* Line;
+        std::function<bool(TKwPopupPanel*)> Holds;
+    } cases[] = {
+        {"BorderOuter = fsPopup", [](TKwPopupPanel* p) { return p->BorderOuter() == fsPopup; }},
+        {"BorderOuter = fsRaised", [](TKwPopupPanel* p) { return p->BorderOuter() == fsRaised; }},
+        {"BorderWidth = 2", [](TKwPopupPanel* p) { return p->BorderWidth() == 2; }},
+        {"BorderWidth = 0", [](TKwPopupPanel* p) { return p->BorderWidth() == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        std::unique_ptr<TKwPopupPanel> stored(new TKwPopupPanel(nullptr)), loaded(new TKwPopupPanel(nullptr));
+        ComponentFromText(std::string("object C: TKwPopupPanel\n  ") + c.Line + "\nend\n", stored.get());
+        ASSERT_TRUE(c.Holds(stored.get()));
+        const std::string text = ComponentToText(stored.get());
+        EXPECT_NE(text.find(c.Line), std::string::npos) << text;
+        ComponentFromText(text, loaded.get());
+        EXPECT_TRUE(c.Holds(loaded.get())) << text;
+    }
+}
+
+// A pick whose handler closes the drop-down and then lets the program go on
+// working (a message loop of its own: a box shown, the queue emptied) ends
+// the drop-down as picked instead of leaving it waiting for ever.
+struct CloseThenPump : TObject {
+    TKwPopupPanel* Panel = nullptr;
+    void Click(TObject*) {
+        Panel->Close();
+        Application->ProcessMessages();
+    }
+};
+
+TEST_F(KwPopupTest, APickWhoseHandlerRunsAMessageLoopEndsTheDropDown) {
+    CloseThenPump handler;
+    handler.Panel = FPanel;
+    FChild->OnClick = TNotifyEvent(&handler, &CloseThenPump::Click);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        FActor->Later([&] {
+            const TPoint p = FChild->ClientToScreen(TPoint(10, 10));
+            InputMouseMove(POINT{p.x, p.y});
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        });
+        EXPECT_TRUE(FPanel->Popup(FCaller));
+        EXPECT_EQ(FChild->Parent(), FPanel);
+        Settle();
+        EXPECT_EQ(FPanel->ComponentCount(), 0) << "the drop-down window is freed";
+    }
+}
+
+// A calendar is made with the lowered frame; a status frame chosen in its
+// place is stored and comes back, and the lowered one is always written.
+TEST(KwCalendarStream, TheOuterFrameComesBackFromASaveAndALoad) {
+    for (const TFrameStyleEx style : {fsLowered, fsStatus, fsRaised}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        std::unique_ptr<TKwCalendar> stored(new TKwCalendar(nullptr)), loaded(new TKwCalendar(nullptr));
+        stored->SetBorderOuter(style);
+        const std::string text = ComponentToText(stored.get());
+        EXPECT_NE(text.find("BorderOuter"), std::string::npos) << text;
+        ComponentFromText(text, loaded.get());
+        EXPECT_EQ(loaded->BorderOuter(), style) << text;
+    }
+}
+
 }  // namespace
+
