@@ -1570,7 +1570,8 @@ void TAnnotationCallout::DescribeClass(TClassBuilder<TAnnotationCallout>& c) {
 
 TAnnotationCallout::TAnnotationCallout() : TCallout(nullptr) {
     SetVisible(false);
-    Arrow()->SetVisible(false);
+    // Hidden from the start: a shown arrow is what the stream writes.
+    Arrow()->SetDefaultVisible(false);
 }
 
 void TAnnotationCallout::SetPos(int& Variable, int Value) {
