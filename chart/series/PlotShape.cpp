@@ -112,7 +112,9 @@ void TChartShape::SetXYStyle(TChartShapeXYStyle Value) {
 
 void TChartShape::SetSeriesColor(TColor Value) {
     TChartSeries::SetSeriesColor(Value);
-    Brush()->SetColor(Value);
+    // The brush is stored on its own and read before the series colour: a
+    // fill the user gave the figure must not be painted over while reading.
+    if (!ComponentState().Contains(csLoading)) Brush()->SetColor(Value);
 }
 
 void TChartShape::SetShapeRectangle(const TRect& Rect) {

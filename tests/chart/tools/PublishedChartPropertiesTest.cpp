@@ -9,6 +9,7 @@
 #include "chart/series/PlotBar.h"
 #include "chart/series/PlotPolar.h"
 #include "chart/series/PlotRose.h"
+#include "chart/series/PlotShape.h"
 #include "chart/series/PlotSmith.h"
 #include "chart/tools/PlotSeriesBandTool.h"
 #include "chart/tools/PlotTools.h"
@@ -524,4 +525,21 @@ TEST(PublishedChartProperties, TheSeriesBandKeepsAShownOutline) {
                    EXPECT_EQ(t->Brush()->Color(), clWhite);
                },
                {"Pen.Visible", "Brush.Color"}}});
+}
+
+// The shape series keeps the fill a user gives its figure, though the series
+// colour it starts with is stored too and read after the brush.
+TEST(PublishedChartProperties, TheShapeKeepsItsFill) {
+    RunCases({{"shape series",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<TChartShape>(f, c, "Shape1");
+                   s->Brush()->SetColor(clRed);
+                   s->Brush()->SetStyle(bsClear);
+               },
+               [](TChart* c) {
+                   auto* s = SeriesOf<TChartShape>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->Brush()->Color(), clRed);
+                   EXPECT_EQ(s->Brush()->Style(), bsClear);
+               }}});
 }
