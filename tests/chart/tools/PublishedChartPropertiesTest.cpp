@@ -543,3 +543,20 @@ TEST(PublishedChartProperties, TheShapeKeepsItsFill) {
                    EXPECT_EQ(s->Brush()->Style(), bsClear);
                }}});
 }
+
+// The back image's placing is kept also before a picture is loaded into it.
+TEST(PublishedChartProperties, TheBackImageKeepsItsPlaceWithoutAPicture) {
+    RunCases({{"back image",
+               [](TForm*, TChart* c) {
+                   c->BackImage()->SetMode(pbmCustom);
+                   c->BackImage()->SetLeft(12);
+                   c->BackImage()->SetTop(7);
+                   c->BackImage()->SetInside(true);
+               },
+               [](TChart* c) {
+                   EXPECT_EQ(c->BackImage()->Mode(), pbmCustom);
+                   EXPECT_EQ(c->BackImage()->Left(), 12);
+                   EXPECT_EQ(c->BackImage()->Top(), 7);
+                   EXPECT_TRUE(c->BackImage()->Inside());
+               }}});
+}
