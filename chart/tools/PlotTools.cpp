@@ -1447,6 +1447,8 @@ TRotateTool::TRotateTool(TComponent* AOwner) : TPlotCustomTool(AOwner) {
     Pen()->SetDefaultVisible(false);
     Pen()->SetColor(clWhite);
     Pen()->SetMode(pmXor);
+    // White in the xor mode is where it starts: black or the copy mode is written.
+    Pen()->KeepStartingValues();
 }
 
 AnsiString TRotateTool::Description() const { return PlotExtended::PlotMsg_RotateTool; }

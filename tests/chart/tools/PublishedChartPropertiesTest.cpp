@@ -560,3 +560,40 @@ TEST(PublishedChartProperties, TheBackImageKeepsItsPlaceWithoutAPicture) {
                    EXPECT_TRUE(c->BackImage()->Inside());
                }}});
 }
+
+// The rotate tool's outline pen starts white in the xor mode: a black pen in
+// the copy mode is written and read back, and the start comes back as made.
+TEST(PublishedChartProperties, TheRotateToolKeepsACopyModePen) {
+    const auto rotateOf = [](TChart* c) {
+        return c->Tools()->Count() == 1 ? dynamic_cast<TRotateTool*>(c->Tools()->Get(0)) : nullptr;
+    };
+    const auto add = [](TForm* f, TChart* c) {
+        RegisterClasses({TRotateTool::StaticClass()});
+        auto* t = new TRotateTool(f);
+        t->SetName("Rotate1");
+        t->SetParentChart(c);
+        return t;
+    };
+    RunCases({
+        {"rotate tool",
+         [&](TForm* f, TChart* c) {
+             TRotateTool* t = add(f, c);
+             t->Pen()->SetMode(pmCopy);
+             t->Pen()->SetColor(clBlack);
+         },
+         [&](TChart* c) {
+             TRotateTool* t = rotateOf(c);
+             ASSERT_TRUE(t);
+             EXPECT_EQ(t->Pen()->Mode(), pmCopy);
+             EXPECT_EQ(t->Pen()->Color(), clBlack);
+         }},
+        {"rotate tool as made",
+         [&](TForm* f, TChart* c) { add(f, c); },
+         [&](TChart* c) {
+             TRotateTool* t = rotateOf(c);
+             ASSERT_TRUE(t);
+             EXPECT_EQ(t->Pen()->Mode(), pmXor);
+             EXPECT_EQ(t->Pen()->Color(), clWhite);
+         }},
+    });
+}
