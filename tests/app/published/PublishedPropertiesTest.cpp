@@ -68,10 +68,16 @@ const TLeftOut kLeftOut[] = {
     {"TKwTabSheet", "Top", "a sheet's bounds are its page control's and not stored"},
     {"TKwTabSheet", "Width", "a sheet's bounds are its page control's and not stored"},
     {"TKwTabSheet", "Height", "a sheet's bounds are its page control's and not stored"},
+    {"TChartGalleryPanel", "Smooth", "a value read from a form is ignored: the user's setting stands"},
+    {"TChartGrid", "ColCount", "worked out from the series the grid shows"},
+    {"TChartGrid", "RowCount", "worked out from the series the grid shows"},
+    {"TChartGrid", "FixedRows", "the header rows, worked out from what the grid shows"},
     // Stream defaults other than the value at creation: the class's own default stands.
     {"TRectangleTool", "Cursor", "the annotation's stream default, no cursor, though a rectangle starts with the hand"},
     {"TRectangleTool", "Shape.CustomPosition",
      "stored when it differs from the box class's default, off, though a rectangle's box starts placed"},
+    {"TChartGrid", "DefaultRowHeight", "the grid's stream default, 24, though the chart grid starts at 16"},
+    {"TChartGrid", "Options", "the grid's stream default, though the chart grid starts with editing and sizing on"},
     {"TExtraLegendTool", "Legend.LegendStyle",
      "the legend's stream default, automatic, though the extra legend starts listing values"},
 };
