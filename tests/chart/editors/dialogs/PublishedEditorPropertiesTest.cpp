@@ -187,3 +187,22 @@ TEST(PublishedEditorProperties, TheAxisPageOffersItsHandlersByName) {
     for (const char* field : {"LBAxes", "PageAxis", "TheAxis"})
         EXPECT_TRUE(TFormPlotAxis::StaticClass()->FindField(field)) << field;
 }
+
+// The series list box draws its rows itself at a fixed height: a form text
+// setting the height or the drawing style is refused, and none is written.
+TEST(PublishedEditorProperties, TheSeriesListBoxKeepsItsRowsToItself) {
+    RegisterClasses({TChartListBox::StaticClass()});
+    for (const char* line : {"    ItemHeight = 16\n", "    Style = lbStandard\n"}) {
+        const std::string text = std::string("object EditorHostForm: TEditorHostForm\n  object List1: TChartListBox\n") +
+                                 line + "  end\nend\n";
+        TEditorHostForm form(nullptr);
+        EXPECT_ANY_THROW(ComponentFromText(text, &form)) << line;
+    }
+    TEditorHostForm form(nullptr);
+    auto* l = new TChartListBox(&form);
+    static_cast<TComponent*>(l)->SetName("List1");
+    l->SetParent(&form);
+    const std::string written = ComponentToText(&form);
+    for (const char* absent : {"ItemHeight", "Style"})
+        EXPECT_EQ(written.find(absent), std::string::npos) << absent << " in\n" << written;
+}
