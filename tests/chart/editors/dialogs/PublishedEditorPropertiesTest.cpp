@@ -4,6 +4,7 @@
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/dialogs/PlotGalleryPanel.h"
 #include "chart/editors/dialogs/PlotLisB.h"
+#include "chart/editors/editor/PlotComma.h"
 #include "chart/engine/Chart.h"
 #include "platform/win/Forms.h"
 #include "support/ComponentText.h"
@@ -205,4 +206,21 @@ TEST(PublishedEditorProperties, TheSeriesListBoxKeepsItsRowsToItself) {
     const std::string written = ComponentToText(&form);
     for (const char* absent : {"ItemHeight", "Style"})
         EXPECT_EQ(written.find(absent), std::string::npos) << absent << " in\n" << written;
+}
+
+// The commander starts showing hints: switched off, they stay off after a
+// save and a load.
+TEST(PublishedEditorProperties, TheCommanderKeepsItsHintsSwitchedOff) {
+    RegisterClasses({TPlotCommander::StaticClass()});
+    TEditorHostForm form(nullptr);
+    auto* c = new TPlotCommander(&form);
+    static_cast<TComponent*>(c)->SetName("Commander1");
+    c->SetParent(&form);
+    c->SetShowHint(false);
+    const std::string written = ComponentToText(&form);
+    TEditorHostForm again(nullptr);
+    ASSERT_NO_THROW(ComponentFromText(written, &again)) << written;
+    auto* back = dynamic_cast<TPlotCommander*>(again.FindComponent("Commander1"));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->ShowHint()) << written;
 }
