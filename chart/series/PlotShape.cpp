@@ -112,9 +112,11 @@ void TChartShape::SetXYStyle(TChartShapeXYStyle Value) {
 
 void TChartShape::SetSeriesColor(TColor Value) {
     TChartSeries::SetSeriesColor(Value);
-    // The brush is stored on its own and read before the series colour: a
-    // fill the user gave the figure must not be painted over while reading.
-    if (!ComponentState().Contains(csLoading)) Brush()->SetColor(Value);
+    // The brush is read before the series colour: while reading, a fill of
+    // its own that the stream gave the figure is not painted over.
+    if (ComponentState().Contains(csLoading) && Brush()->Color() != FBrushOfSeries) return;
+    Brush()->SetColor(Value);
+    FBrushOfSeries = Value;
 }
 
 void TChartShape::SetShapeRectangle(const TRect& Rect) {
