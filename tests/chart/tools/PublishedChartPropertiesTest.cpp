@@ -597,3 +597,23 @@ TEST(PublishedChartProperties, TheRotateToolKeepsACopyModePen) {
          }},
     });
 }
+
+// A navigator bar is flat: a form text setting the panel's bevels or its
+// repainting is refused, and none is written.
+TEST(PublishedChartProperties, NavigatorsPublishNoBevels) {
+    RegisterClasses({TChartGridNavigator::StaticClass()});
+    for (const char* line : {"    BevelOuter = bvRaised\n", "    BevelInner = bvLowered\n", "    BevelWidth = 2\n",
+                             "    FullRepaint = True\n"}) {
+        const std::string text = std::string("object F: TForm\n  object Nav1: TChartGridNavigator\n") + line + "  end\nend\n";
+        TForm form(nullptr);
+        EXPECT_ANY_THROW(ComponentFromText(text, &form)) << line;
+    }
+    TForm form(nullptr);
+    static_cast<TComponent*>(&form)->SetName("F");
+    auto* n = new TChartGridNavigator(&form);
+    static_cast<TComponent*>(n)->SetName("Nav1");
+    n->SetParent(&form);
+    const std::string written = ComponentToText(&form);
+    for (const char* absent : {"Bevel", "FullRepaint"})
+        EXPECT_EQ(written.find(absent), std::string::npos) << absent << " in\n" << written;
+}
