@@ -541,6 +541,14 @@ TEST(PublishedChartProperties, TheShapeKeepsItsFill) {
                    ASSERT_TRUE(s);
                    EXPECT_EQ(s->Brush()->Color(), clRed);
                    EXPECT_EQ(s->Brush()->Style(), bsClear);
+               }},
+              {"shape series with a clear fill",
+               [](TForm* f, TChart* c) { AddSeries<TChartShape>(f, c, "Shape1")->Brush()->SetStyle(bsClear); },
+               [](TChart* c) {
+                   auto* s = SeriesOf<TChartShape>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->Brush()->Style(), bsClear);
+                   EXPECT_EQ(s->Brush()->Color(), clWhite);
                }}});
 }
 
