@@ -215,6 +215,7 @@ void TChartPen::DescribeClass(TClassBuilder<TChartPen>& c) {
     c.Property("Color", &TPen::Color, &TPen::SetColor).NoDefault().Stored(&TChartPen::IsColorStored);
     c.Property("Style", &TPen::Style, &TPen::SetStyle).NoDefault().Stored(&TChartPen::IsStyleStored);
     c.Property("Width", &TPen::Width, &TPen::SetWidth).NoDefault().Stored(&TChartPen::IsWidthStored);
+    c.Property("Mode", &TPen::Mode, &TPen::SetMode).NoDefault().Stored(&TChartPen::IsModeStored);
     c.Property("EndStyle", &TChartPen::EndStyle, &TChartPen::SetEndStyle).Stored(&TChartPen::IsEndStyleStored);
     c.Property("SmallDots", &TChartPen::SmallDots, &TChartPen::SetSmallDots).Default(false);
     c.Property("SmallSpace", &TChartPen::SmallSpace, &TChartPen::SetSmallSpace).Default(0);

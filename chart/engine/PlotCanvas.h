@@ -114,6 +114,7 @@ public:
     bool IsColorStored() const { return Color() != clBlack || (FKeepsStart && Color() != FStartColor); }
     bool IsStyleStored() const { return Style() != psSolid || (FKeepsStart && Style() != FStartStyle); }
     bool IsWidthStored() const { return Width() != 1 || (FKeepsStart && Width() != FStartWidth); }
+    bool IsModeStored() const { return Mode() != pmCopy || (FKeepsStart && Mode() != FStartMode); }
     // For owners that change the pen after making it: what it shows now is
     // its start, and a value set back to the class default is written too.
     void KeepStartingValues() {
@@ -121,6 +122,7 @@ public:
         FStartColor = Color();
         FStartStyle = Style();
         FStartWidth = Width();
+        FStartMode = Mode();
         FKeepsStart = true;
     }
     // Variants, and owners whose pen starts hidden or shown by its nature,
@@ -139,6 +141,7 @@ private:
     TColor FStartColor = clBlack;
     TPenStyle FStartStyle = psSolid;
     int FStartWidth = 1;
+    TPenMode FStartMode = pmCopy;
 };
 
 // A one-pixel dotted pen: alternate pixels for a gap of 0 or less, else dots

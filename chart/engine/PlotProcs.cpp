@@ -1116,7 +1116,7 @@ void TCustomPlotPanelExtended::DescribeClass(TClassBuilder<TCustomPlotPanelExten
                &TCustomPlotPanelExtended::SetAllowPanning)
         .Default(pmBoth);
     c.Property("BackImage", &TCustomPlotPanelExtended::BackImage, &TCustomPlotPanelExtended::SetBackImage)
-        .Stored(&TCustomPlotPanelExtended::HasBackImage);
+        .Stored([](const TCustomPlotPanelExtended& t) { return t.FBackImage != nullptr; });
     c.Property("Gradient", &TCustomPlotPanelExtended::Gradient, &TCustomPlotPanelExtended::SetGradient)
         .Stored(&TCustomPlotPanelExtended::HasGradient);
     c.Property("ScrollMouseButton", &TCustomPlotPanelExtended::GetScrollMouseButton,

@@ -728,7 +728,9 @@ void TCallout::DescribeClass(TClassBuilder<TCallout>& c) {
 TCallout::TCallout(TChartSeries* AOwner) : TSeriesPointer(AOwner) {
     FArrow = new TWhitePen(TNotifyEvent(static_cast<TPlotCustomShapeBrushPen*>(this),
                                         &TPlotCustomShapeBrushPen::CanvasChanged));
+    // Flat by its nature: false is its start, so a solid callout is written.
     FDraw3D = false;
+    KeepStartingValues();
     FKeepGradientColors = true;
     Brush()->SetColor(clBlack);
     Brush()->DefaultColor = clBlack;

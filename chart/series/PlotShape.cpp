@@ -112,7 +112,13 @@ void TChartShape::SetXYStyle(TChartShapeXYStyle Value) {
 
 void TChartShape::SetSeriesColor(TColor Value) {
     TChartSeries::SetSeriesColor(Value);
+    // The brush is read before the series colour: while reading, a fill of
+    // its own that the stream gave the figure is not painted over.
+    // Nor is its style: a colour set on a clear brush makes it solid.
+    if (ComponentState().Contains(csLoading) && (Brush()->Color() != FBrushOfSeries || Brush()->Color() == Value))
+        return;
     Brush()->SetColor(Value);
+    FBrushOfSeries = Value;
 }
 
 void TChartShape::SetShapeRectangle(const TRect& Rect) {

@@ -94,6 +94,8 @@ private:
     bool FRoundRectangle = false;
     TChartShapeStyle FStyle = chasCircle;
     TStringList* FText;
+    // The brush colour the series colour gave it last.
+    TColor FBrushOfSeries = clWhite;
     bool FTransparent = false;
     TPlotVertAlign FVertAlign = vaCenter;
     TChartShapeXYStyle FXYStyle = xysAxis;

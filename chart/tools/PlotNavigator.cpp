@@ -4,6 +4,7 @@
 #include "chart/engine/PlotConst.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
@@ -16,6 +17,9 @@ void TCustomPlotNavigator::DescribeClass(TClassBuilder<TCustomPlotNavigator>& c)
         .Default(bsNone);
     c.Property("Color", &TCustomPlotNavigator::Color, &TCustomPlotNavigator::SetColor).Default(clBtnFace);
     c.Property("TabStop", &TCustomPlotNavigator::TabStop, &TCustomPlotNavigator::SetTabStop).Default(false);
+    // A flat bar: the panel's bevels and repainting it switches off are not its settings.
+    for (const char* name : {"BevelInner", "BevelOuter", "BevelWidth", "FullRepaint"})
+        WithdrawPublishedProperty(StaticClass(), name);
 }
 
 namespace {

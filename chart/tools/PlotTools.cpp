@@ -1447,6 +1447,8 @@ TRotateTool::TRotateTool(TComponent* AOwner) : TPlotCustomTool(AOwner) {
     Pen()->SetDefaultVisible(false);
     Pen()->SetColor(clWhite);
     Pen()->SetMode(pmXor);
+    // White in the xor mode is where it starts: black or the copy mode is written.
+    Pen()->KeepStartingValues();
 }
 
 AnsiString TRotateTool::Description() const { return PlotExtended::PlotMsg_RotateTool; }
@@ -1570,7 +1572,8 @@ void TAnnotationCallout::DescribeClass(TClassBuilder<TAnnotationCallout>& c) {
 
 TAnnotationCallout::TAnnotationCallout() : TCallout(nullptr) {
     SetVisible(false);
-    Arrow()->SetVisible(false);
+    // Hidden from the start: a shown arrow is what the stream writes.
+    Arrow()->SetDefaultVisible(false);
 }
 
 void TAnnotationCallout::SetPos(int& Variable, int Value) {

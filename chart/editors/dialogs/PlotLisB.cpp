@@ -12,6 +12,7 @@
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/win/Forms.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
@@ -28,6 +29,9 @@ public:
 KW_IMPLEMENT_CLASS(TChartListBox)
 void TChartListBox::DescribeClass(TClassBuilder<TChartListBox>& c) {
     using T = TChartListBox;
+    // The rows are drawn by the list itself at a fixed height.
+    for (const char* name : {"ItemHeight", "Style", "OnDrawItem", "OnMeasureItem"})
+        WithdrawPublishedProperty(StaticClass(), name);
     // The constructor turns multiple selection on.
     c.Property("MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect).Default(true);
     c.Property("AllowAddSeries", &T::AllowAddSeries).Default(true);

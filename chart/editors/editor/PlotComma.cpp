@@ -158,6 +158,8 @@ void TCustomPlotCommander::DescribeClass(TClassBuilder<TCustomPlotCommander>& c)
     c.Property("Panel", &TCustomPlotCommander::Panel, &TCustomPlotCommander::SetPanel);
     c.Property("Vertical", &TCustomPlotCommander::Vertical, &TCustomPlotCommander::SetVertical).Default(false);
     c.Property("Gradient", &TCustomPlotCommander::Gradient, &TCustomPlotCommander::SetGradient);
+    // Made showing hints: hints switched off is what the stream writes.
+    c.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(true);
 }
 
 TCustomPlotCommander::TCustomPlotCommander(TComponent* AOwner)

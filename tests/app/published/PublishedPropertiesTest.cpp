@@ -9,7 +9,8 @@
 // its value at creation is also set to that default. Events: a form text
 // wiring each published event to a method of the form reads back wired.
 // A property is left out only where its class does not store it (kLeftOut,
-// each with the reason); a failure lists every case found.
+// and LeftOutOf for sub-objects while they hold such a value, each with the
+// reason); a failure lists every case found.
 #include "app/UnitAdv.h"
 #include "app/UnitHistory.h"
 #include "app/UnitMainV2.h"
@@ -18,6 +19,7 @@
 #include "app/UnitZmeter.h"
 #include "chart/editors/editor/PlotUnits.h"
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotEngine.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/tools/PlotStore.h"
@@ -92,6 +94,10 @@ const TLeftOut kLeftOut[] = {
     {"TKwCustomStatusPane", "Width", "an auto-sized pane's width is its caption's", "AutoSize", "1"},
     {"TKwCustomStatusPane", "Transparent",
      "a pane that does not follow its parent's colour becomes opaque when it is loaded", "ParentColor", "0"},
+    {"TChartGalleryPanel", "Smooth", "a value read from a form is ignored: the user's setting stands"},
+    {"TChartGrid", "ColCount", "worked out from the series the grid shows"},
+    {"TChartGrid", "RowCount", "worked out from the series the grid shows"},
+    {"TChartGrid", "FixedRows", "the header rows, worked out from what the grid shows"},
 };
 
 // With no saved values, only the exceptions that always hold count.
@@ -116,6 +122,13 @@ const TLeftOut kMadeOffTheDefault[] = {
     {"TKwPreviewFontPanel", "Color", "the font preview is made in the window colour"},
     {"TKwPreviewFontPanel", "BevelOuter", "the font preview is made without a bevel"},
     {"TKwPreviewFontPanel", "ParentFont", "the font preview is made in a large font of its own"},
+    {"TRectangleTool", "Cursor", "the annotation's stream default, no cursor, though a rectangle starts with the hand"},
+    {"TRectangleTool", "Shape.CustomPosition",
+     "stored when it differs from the box class's default, off, though a rectangle's box starts placed"},
+    {"TChartGrid", "DefaultRowHeight", "the grid's stream default, 24, though the chart grid starts at 16"},
+    {"TChartGrid", "Options", "the grid's stream default, though the chart grid starts with editing and sizing on"},
+    {"TExtraLegendTool", "Legend.LegendStyle",
+     "the legend's stream default, automatic, though the extra legend starts listing values"},
 };
 
 bool IsMadeOffTheDefault(TClass cls, const std::string& path) {
@@ -127,7 +140,55 @@ bool IsMadeOffTheDefault(TClass cls, const std::string& path) {
     return false;
 }
 
+// Properties of sub-objects (fonts, axes) left out while their class does
+// not store the value they hold, wherever the sub-object sits.
+struct TLeftOutOf {
+    TClass Holder;    // the sub-object's class and its descendants
+    const char* Name;
+    const char* Reason;
+    std::function<bool(TObject*)> When;   // while this holds of the sub-object
+};
+const std::vector<TLeftOutOf>& LeftOutOf() {
+    static const std::vector<TLeftOutOf> list = {
+        {TPlotFont::StaticClass(), "Height", "a chart font's height is stored only when its size differs from the default size",
+         [](TObject* o) { return static_cast<TPlotFont*>(o)->Size() == GetDefaultFontSize; }},
+        {TChartAxis::StaticClass(), "Minimum", "stored only while the axis' minimum does not follow its series",
+         [](TObject* o) { return !static_cast<TChartAxis*>(o)->IsMinStored(); }},
+        {TChartAxis::StaticClass(), "Maximum", "stored only while the axis' maximum does not follow its series",
+         [](TObject* o) { return !static_cast<TChartAxis*>(o)->IsMaxStored(); }},
+        {TChartAxis::StaticClass(), "Horizontal", "stored only for custom axes",
+         [](TObject* o) { return !static_cast<TChartAxis*>(o)->IsCustom(); }},
+        {TChartAxis::StaticClass(), "OtherSide", "stored only for custom axes",
+         [](TObject* o) { return !static_cast<TChartAxis*>(o)->IsCustom(); }},
+        {TChartAxis::StaticClass(), "ZPosition", "never stored for depth axes",
+         [](TObject* o) { return static_cast<TChartAxis*>(o)->IsDepth; }},
+    };
+    return list;
+}
+
+// The dotted paths under an object that LeftOutOf leaves out as it is now.
+void CollectLeftOut(TObject* o, const std::string& prefix, std::set<std::string>& out, int depth = 0) {
+    if (!o || depth > 4) return;
+    for (const TLeftOutOf& l : LeftOutOf())
+        if (o->ClassType()->InheritsFrom(l.Holder) && o->ClassType()->FindProperty(l.Name) && l.When(o))
+            out.insert(prefix + l.Name);
+    for (const TPropInfo* p : o->ClassType()->Properties()) {
+        if (p->Kind != tkClass) continue;
+        TObject* sub = nullptr;
+        try {
+            sub = p->GetObject(o);
+        } catch (const Exception&) {
+        }
+        if (dynamic_cast<TComponent*>(sub)) continue;
+        CollectLeftOut(sub, prefix + p->Name.c_str() + ".", out, depth + 1);
+    }
+}
+
+// Paths of the probe left out as it stands (set by CheckClass and RoundTrip).
+std::set<std::string> gLeftOutNow;
+
 bool IsLeftOut(TClass cls, const std::string& path, const std::map<std::string, std::string>* wrote = nullptr) {
+    if (gLeftOutNow.count(path)) return true;
     for (const TLeftOut& l : kLeftOut) {
         if (path != l.Path) continue;
         if (l.WhenPath) {
@@ -420,6 +481,8 @@ std::string RoundTrip(TFixture& f) {
     std::map<std::string, std::string> wrote;
     WithWindow(f.Probe);
     Snapshot(f.Probe, "", wrote);
+    gLeftOutNow.clear();
+    CollectLeftOut(f.Probe, "", gLeftOutNow);
     const AnsiString name = f.Probe->Name();
     std::string found;
 
@@ -566,6 +629,7 @@ std::vector<std::string> CheckClass(TClass cls) {
         report("as created", RoundTrip(*f));
     }
     for (const TPropPath& path : paths) {
+        gLeftOutNow.clear();   // a value other than the present one may be stored
         if (path.Kind == tkMethod || IsLeftOut(cls, path.Text())) continue;
         {
             auto f = MakeFixture(cls);

@@ -9,6 +9,7 @@
 #include "chart/series/PlotBar.h"
 #include "chart/series/PlotPolar.h"
 #include "chart/series/PlotRose.h"
+#include "chart/series/PlotShape.h"
 #include "chart/series/PlotSmith.h"
 #include "chart/tools/PlotSeriesBandTool.h"
 #include "chart/tools/PlotTools.h"
@@ -524,4 +525,103 @@ TEST(PublishedChartProperties, TheSeriesBandKeepsAShownOutline) {
                    EXPECT_EQ(t->Brush()->Color(), clWhite);
                },
                {"Pen.Visible", "Brush.Color"}}});
+}
+
+// The shape series keeps the fill a user gives its figure, though the series
+// colour it starts with is stored too and read after the brush.
+TEST(PublishedChartProperties, TheShapeKeepsItsFill) {
+    RunCases({{"shape series",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<TChartShape>(f, c, "Shape1");
+                   s->Brush()->SetColor(clRed);
+                   s->Brush()->SetStyle(bsClear);
+               },
+               [](TChart* c) {
+                   auto* s = SeriesOf<TChartShape>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->Brush()->Color(), clRed);
+                   EXPECT_EQ(s->Brush()->Style(), bsClear);
+               }},
+              {"shape series with a clear fill",
+               [](TForm* f, TChart* c) { AddSeries<TChartShape>(f, c, "Shape1")->Brush()->SetStyle(bsClear); },
+               [](TChart* c) {
+                   auto* s = SeriesOf<TChartShape>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->Brush()->Style(), bsClear);
+                   EXPECT_EQ(s->Brush()->Color(), clWhite);
+               }}});
+}
+
+// The back image's placing is kept also before a picture is loaded into it.
+TEST(PublishedChartProperties, TheBackImageKeepsItsPlaceWithoutAPicture) {
+    RunCases({{"back image",
+               [](TForm*, TChart* c) {
+                   c->BackImage()->SetMode(pbmCustom);
+                   c->BackImage()->SetLeft(12);
+                   c->BackImage()->SetTop(7);
+                   c->BackImage()->SetInside(true);
+               },
+               [](TChart* c) {
+                   EXPECT_EQ(c->BackImage()->Mode(), pbmCustom);
+                   EXPECT_EQ(c->BackImage()->Left(), 12);
+                   EXPECT_EQ(c->BackImage()->Top(), 7);
+                   EXPECT_TRUE(c->BackImage()->Inside());
+               }}});
+}
+
+// The rotate tool's outline pen starts white in the xor mode: a black pen in
+// the copy mode is written and read back, and the start comes back as made.
+TEST(PublishedChartProperties, TheRotateToolKeepsACopyModePen) {
+    const auto rotateOf = [](TChart* c) {
+        return c->Tools()->Count() == 1 ? dynamic_cast<TRotateTool*>(c->Tools()->Get(0)) : nullptr;
+    };
+    const auto add = [](TForm* f, TChart* c) {
+        RegisterClasses({TRotateTool::StaticClass()});
+        auto* t = new TRotateTool(f);
+        t->SetName("Rotate1");
+        t->SetParentChart(c);
+        return t;
+    };
+    RunCases({
+        {"rotate tool",
+         [&](TForm* f, TChart* c) {
+             TRotateTool* t = add(f, c);
+             t->Pen()->SetMode(pmCopy);
+             t->Pen()->SetColor(clBlack);
+         },
+         [&](TChart* c) {
+             TRotateTool* t = rotateOf(c);
+             ASSERT_TRUE(t);
+             EXPECT_EQ(t->Pen()->Mode(), pmCopy);
+             EXPECT_EQ(t->Pen()->Color(), clBlack);
+         }},
+        {"rotate tool as made",
+         [&](TForm* f, TChart* c) { add(f, c); },
+         [&](TChart* c) {
+             TRotateTool* t = rotateOf(c);
+             ASSERT_TRUE(t);
+             EXPECT_EQ(t->Pen()->Mode(), pmXor);
+             EXPECT_EQ(t->Pen()->Color(), clWhite);
+         }},
+    });
+}
+
+// A navigator bar is flat: a form text setting the panel's bevels or its
+// repainting is refused, and none is written.
+TEST(PublishedChartProperties, NavigatorsPublishNoBevels) {
+    RegisterClasses({TChartGridNavigator::StaticClass()});
+    for (const char* line : {"    BevelOuter = bvRaised\n", "    BevelInner = bvLowered\n", "    BevelWidth = 2\n",
+                             "    FullRepaint = True\n"}) {
+        const std::string text = std::string("object F: TForm\n  object Nav1: TChartGridNavigator\n") + line + "  end\nend\n";
+        TForm form(nullptr);
+        EXPECT_ANY_THROW(ComponentFromText(text, &form)) << line;
+    }
+    TForm form(nullptr);
+    static_cast<TComponent*>(&form)->SetName("F");
+    auto* n = new TChartGridNavigator(&form);
+    static_cast<TComponent*>(n)->SetName("Nav1");
+    n->SetParent(&form);
+    const std::string written = ComponentToText(&form);
+    for (const char* absent : {"Bevel", "FullRepaint"})
+        EXPECT_EQ(written.find(absent), std::string::npos) << absent << " in\n" << written;
 }

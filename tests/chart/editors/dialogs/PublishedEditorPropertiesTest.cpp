@@ -4,6 +4,7 @@
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/dialogs/PlotGalleryPanel.h"
 #include "chart/editors/dialogs/PlotLisB.h"
+#include "chart/editors/editor/PlotComma.h"
 #include "chart/engine/Chart.h"
 #include "platform/win/Forms.h"
 #include "support/ComponentText.h"
@@ -186,4 +187,40 @@ TEST(PublishedEditorProperties, TheAxisPageOffersItsHandlersByName) {
     ExpectWritten(written, {"OnShow = FormShow", "OnChange = PageAxisChange"});
     for (const char* field : {"LBAxes", "PageAxis", "TheAxis"})
         EXPECT_TRUE(TFormPlotAxis::StaticClass()->FindField(field)) << field;
+}
+
+// The series list box draws its rows itself at a fixed height: a form text
+// setting the height or the drawing style is refused, and none is written.
+TEST(PublishedEditorProperties, TheSeriesListBoxKeepsItsRowsToItself) {
+    RegisterClasses({TChartListBox::StaticClass()});
+    for (const char* line : {"    ItemHeight = 16\n", "    Style = lbStandard\n"}) {
+        const std::string text = std::string("object EditorHostForm: TEditorHostForm\n  object List1: TChartListBox\n") +
+                                 line + "  end\nend\n";
+        TEditorHostForm form(nullptr);
+        EXPECT_ANY_THROW(ComponentFromText(text, &form)) << line;
+    }
+    TEditorHostForm form(nullptr);
+    auto* l = new TChartListBox(&form);
+    static_cast<TComponent*>(l)->SetName("List1");
+    l->SetParent(&form);
+    const std::string written = ComponentToText(&form);
+    for (const char* absent : {"ItemHeight", "Style"})
+        EXPECT_EQ(written.find(absent), std::string::npos) << absent << " in\n" << written;
+}
+
+// The commander starts showing hints: switched off, they stay off after a
+// save and a load.
+TEST(PublishedEditorProperties, TheCommanderKeepsItsHintsSwitchedOff) {
+    RegisterClasses({TPlotCommander::StaticClass()});
+    TEditorHostForm form(nullptr);
+    auto* c = new TPlotCommander(&form);
+    static_cast<TComponent*>(c)->SetName("Commander1");
+    c->SetParent(&form);
+    c->SetShowHint(false);
+    const std::string written = ComponentToText(&form);
+    TEditorHostForm again(nullptr);
+    ASSERT_NO_THROW(ComponentFromText(written, &again)) << written;
+    auto* back = dynamic_cast<TPlotCommander*>(again.FindComponent("Commander1"));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->ShowHint()) << written;
 }
