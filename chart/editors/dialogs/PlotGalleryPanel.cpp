@@ -257,6 +257,8 @@ void TGalleryChart::DrawHoverFrame(bool Raised) {
 KW_IMPLEMENT_CLASS(TChartGalleryPanel)
 void TChartGalleryPanel::DescribeClass(TClassBuilder<TChartGalleryPanel>& c) {
     using T = TChartGalleryPanel;
+    // Made a tab stop, for the keyboard walks its charts.
+    c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
     c.Property("DisplaySub", &T::DisplaySub).Default(true);
     c.Property("FocusRotation", &T::FocusRotation).Default(true);
     c.Property("NumRows", &T::NumRows, &T::SetNumRows).Default(3);
