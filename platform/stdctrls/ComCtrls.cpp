@@ -1785,6 +1785,7 @@ void THeaderSections::Update(TCollectionItem*) { FHeader->Invalidate(); }
 
 KW_IMPLEMENT_CLASS(THeaderControl)
 void THeaderControl::DescribeClass(TClassBuilder<THeaderControl>& c) {
+    c.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alTop);   // its value at creation
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);   // its value at creation
     c.Property("Sections", &THeaderControl::Sections, &THeaderControl::SetSections);
     c.Property("OnSectionResize", &THeaderControl::OnSectionResize);

@@ -219,6 +219,8 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
         // Made as tab stops.
         {TKwCustomEdit::StaticClass(), "TabStop", "False"},
         {TKwCustomCheckBox::StaticClass(), "TabStop", "False"},
+        // Made aligned to the top.
+        {THeaderControl::StaticClass(), "Align", "alNone"},
     };
     RegisterClasses({THeaderControl::StaticClass(), TTreeView::StaticClass(), TPageControl::StaticClass()});
     for (const Case& c : cases) {
