@@ -278,6 +278,8 @@ void TTabSheet::DescribeClass(TClassBuilder<TTabSheet>& c) {
     c.Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption);
     c.Property("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex);
     c.Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
+    // Made hidden: its page control shows it as the active page.
+    c.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(false);
 }
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {

@@ -221,8 +221,11 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
         {TKwCustomCheckBox::StaticClass(), "TabStop", "False"},
         // Made aligned to the top.
         {THeaderControl::StaticClass(), "Align", "alNone"},
+        // Made hidden, shown by its page control.
+        {TTabSheet::StaticClass(), "Visible", "True"},
     };
-    RegisterClasses({THeaderControl::StaticClass(), TTreeView::StaticClass(), TPageControl::StaticClass()});
+    RegisterClasses({THeaderControl::StaticClass(), TTreeView::StaticClass(), TPageControl::StaticClass(),
+                     TTabSheet::StaticClass()});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class->ClassName().c_str()) + "." + c.Property);
         TForm form(nullptr);
