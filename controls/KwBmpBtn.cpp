@@ -81,7 +81,9 @@ void TKwButtonBitmaps::SetTransparentColor(TColor Value) {
 KW_IMPLEMENT_CLASS(TKwBmpButton)
 void TKwBmpButton::DescribeClass(TClassBuilder<TKwBmpButton>& c) {
     using T = TKwBmpButton;
-    c.Property("Color", &T::Color, &T::SetColor);  // always stored
+    // The face colour is the button's own, always stored: following the
+    // parent's colour does not hold it back.
+    c.Property("Color", &T::Color, &T::SetColor).Stored([](const T&) { return true; });
     c.Property("Height", &T::Height, &T::SetHeight).Default(30);
     c.Property("ParentFont", &T::ParentFont, &T::SetParentFont).Default(true);
     c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);

@@ -269,4 +269,28 @@ TEST_F(KwBmpBtnTest, StreamsItsBitmapsAndAlwaysItsTransparentColour) {
     EXPECT_EQ(copy->ButtonBorder(), bbSingle);
 }
 
+// The face colour is the button's own: written always, also while the
+// button follows its parent's colour, and read back.
+TEST_F(KwBmpBtnTest, TheFaceColourIsAlwaysStored) {
+    const TColor faces[] = {clRed, clBtnFace};
+    for (TColor face : faces) {
+        SCOPED_TRACE(static_cast<int>(face));
+        TKwBmpButton* b = Add("B", 20, 20);
+        b->SetColor(face);
+        TMemoryStream binary, text;
+        binary.WriteComponent(b);
+        binary.SetPosition(0);
+        ObjectBinaryToText(&binary, &text);
+        const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+        EXPECT_NE(written.find(face == clRed ? "  Color = clRed" : "  Color = clBtnFace"), std::string::npos)
+            << written;
+        binary.SetPosition(0);
+        auto* copy = new TKwBmpButton(FForm);
+        binary.ReadComponent(copy);
+        EXPECT_EQ(copy->Color(), face);
+        delete copy;
+        delete b;
+    }
+}
+
 }  // namespace
