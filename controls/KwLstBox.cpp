@@ -705,7 +705,7 @@ void TKwTabbedListBox::DescribeClass(TClassBuilder<TKwTabbedListBox>& c) {
     c.Property("OnDeleteItems", &T::OnDeleteItems);
     c.Property("OnMatch", &T::OnMatch);
     // The cells stand at TabStops; the plain list's one tab width is not a property here.
-    c.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth).Stored(false);
+    WithdrawPublishedProperty(StaticClass(), "TabWidth");
 }
 
 TKwCustomTabbedListBox::TKwCustomTabbedListBox(TComponent* AOwner)

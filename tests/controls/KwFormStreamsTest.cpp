@@ -255,7 +255,7 @@ TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
         {"TKwFontListBox", "Style = lbStandard"}, {"TKwFontListBox", "Columns = 2"},
         {"TKwFontListBox", "MultiSelect = True"}, {"TKwFontListBox", "TabWidth = 4"},
         {"TKwFontListBox", "IntegralHeight = False"}, {"TKwCheckList", "Style = lbStandard"},
-        {"TKwCheckList", "TabWidth = 4"},
+        {"TKwCheckList", "TabWidth = 4"}, {"TKwTabbedListBox", "TabWidth = 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + ": " + c.Line);
