@@ -5,6 +5,7 @@
 #include "controls/KwGrafx.h"
 #include "controls/KwPanel.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/DockTree.h"
 #include "platform/win/Forms.h"
@@ -2368,7 +2369,8 @@ void TKwTabSheet::DescribeClass(TClassBuilder<TKwTabSheet>& c) {
     c.Property("Top", &T::Top, &T::SetTop).Stored(false);
     c.Property("Width", &T::Width, &T::SetWidth).Stored(false);
     c.Property("Height", &T::Height, &T::SetHeight).Stored(false);
-    c.Property("Align", &T::Align, &T::SetAlign).Stored(false);
+    // A sheet fills its page control's card: its alignment is not a setting of its own.
+    WithdrawPublishedProperty(StaticClass(), "Align");
     c.Property("OnShow", &T::OnShow);
     c.Property("OnHide", &T::OnHide);
     c.Property("OnPaintBackground", &T::OnPaintBackground);

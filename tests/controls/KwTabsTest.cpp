@@ -642,6 +642,20 @@ TEST_F(KwTabsTest, PageControlComesUpOnItsStoredPageQuietly) {
     EXPECT_LT(out.find("object TabSheet1"), out.find("object TabSheet2"));
 }
 
+// A sheet fills its page control's card: its alignment is no property of
+// its own, and a form text naming one is refused rather than kept unsaved.
+TEST_F(KwTabsTest, ASheetPublishesNoAlignment) {
+    RegisterClasses({TKwPageControl::StaticClass(), TKwTabSheet::StaticClass()});
+    TForm host(nullptr);
+    EXPECT_THROW(ComponentFromText("object Host: TForm\n  object P: TKwPageControl\n    object S: TKwTabSheet\n"
+                                   "      Align = alLeft\n    end\n  end\nend\n",
+                                   &host),
+                 EReadError);
+    TKwTabSheet sheet(nullptr);
+    EXPECT_FALSE(IsPublishedProp(&sheet, "Align"));
+    EXPECT_EQ(sheet.Align(), alClient);
+}
+
 TEST_F(KwTabsTest, HiddenTabsAndPageOrder) {
     auto* pages = new TKwPageControl(FForm);
     pages->SetParent(FForm);
