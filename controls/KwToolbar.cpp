@@ -384,22 +384,25 @@ void TKwToolbar::SetVisualStyle(TKwVisualStyle Value) {
     Broadcast(CM_TOOLBARVISUALSTYLECHANGED);
 }
 
+// Stored frames do not end the automatic style: a frame read before
+// ShowDivider is the divider's, whether the style holds is the stored
+// AutoStyle's say, and Loaded applies it.
 void TKwToolbar::SetBorderInner(TFrameStyleEx Value) {
     if (Value == FBorderInner) return;
     TKwCustomPanel::SetBorderInner(Value);
-    AutoStyle = false;
+    if (!ComponentState().Contains(csLoading)) AutoStyle = false;
 }
 
 void TKwToolbar::SetBorderOuter(TFrameStyleEx Value) {
     if (Value == FBorderOuter) return;
     TKwCustomPanel::SetBorderOuter(Value);
-    AutoStyle = false;
+    if (!ComponentState().Contains(csLoading)) AutoStyle = false;
 }
 
 void TKwToolbar::SetBorderSides(TSides Value) {
     if (Value == FBorderSides) return;
     TKwCustomPanel::SetBorderSides(Value);
-    AutoStyle = false;
+    if (!ComponentState().Contains(csLoading)) AutoStyle = false;
 }
 
 void TKwToolbar::SetImages(TCustomImageList* Value) {

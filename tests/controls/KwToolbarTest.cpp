@@ -369,6 +369,44 @@ end
     EXPECT_EQ(At(dynamic_cast<TControl*>(form->FindComponent("X"))), TPoint(29, 2));
 }
 
+// The frame of an auto-styled bar is its style's, however its properties
+// come in order from the form: a bar without a divider stays auto-styled
+// (its frame read before ShowDivider does not end the style), and a frame
+// of the user's own still ends it.
+TEST(KwToolbarStream, TheAutomaticStyleHoldsThroughASaveAndALoad) {
+    RegisterClasses({TKwToolbar::StaticClass()});
+    struct Case {
+        const char* name;
+        std::function<void(TKwToolbar*)> set;
+        bool autoStyle;
+        TFrameStyleEx outer;
+        TSides sidesAtTheBottom;   // after aligning the bar read back to the bottom
+    };
+    const Case cases[] = {
+        {"without a divider", [](TKwToolbar* b) { b->SetShowDivider(false); }, true, fsNone, TSides{sdBottom}},
+        {"with a frame of its own", [](TKwToolbar* b) { b->SetBorderOuter(fsLowered); }, false, fsLowered,
+         TSides{sdTop}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        auto* bar = new TKwToolbar(&form);
+        static_cast<TComponent*>(bar)->SetName("Bar");
+        bar->SetParent(&form);
+        c.set(bar);
+        ASSERT_EQ(bar->AutoStyle, c.autoStyle);
+        TForm back(nullptr);
+        ComponentFromText(ComponentToText(&form), &back);
+        auto* read = dynamic_cast<TKwToolbar*>(back.FindComponent("Bar"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->AutoStyle, c.autoStyle);
+        EXPECT_EQ(read->BorderOuter(), c.outer);
+        read->SetAlign(alBottom);
+        EXPECT_EQ(read->BorderSides(), c.sidesAtTheBottom);
+    }
+}
+
 TEST_F(KwToolbarLayoutTest, OrderAndVisibilitySurviveASaveAndRestore) {
     EXPECT_THROW(FBar->SaveLayout(), ENoRegIniFile);
     FBar->SetRegIniFile(FStore);
