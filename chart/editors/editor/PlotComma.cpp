@@ -160,6 +160,8 @@ void TCustomPlotCommander::DescribeClass(TClassBuilder<TCustomPlotCommander>& c)
     c.Property("Gradient", &TCustomPlotCommander::Gradient, &TCustomPlotCommander::SetGradient);
     // Made showing hints: hints switched off is what the stream writes.
     c.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(true);
+    // Showing hints of its own, it is made not following its parent's.
+    c.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(false);
 }
 
 TCustomPlotCommander::TCustomPlotCommander(TComponent* AOwner)
