@@ -220,9 +220,11 @@ void TCustomPlotNavigator::SetBounds(int ALeft, int ATop, int AWidth, int AHeigh
 
 void TCustomPlotNavigator::Loaded() {
     TCustomPanelNoCaption::Loaded();
+    // The size was read before the size limits: set through the control's
+    // bounds, the laid-out size is held to them, as a size set later is.
     int w = Width(), h = Height();
     SetSize(w, h);
-    if (w != Width() || h != Height()) TCustomPanelNoCaption::SetBounds(Left(), Top(), w, h);
+    TCustomPanelNoCaption::SetBounds(Left(), Top(), w, h);
     ApplyHints();
     EnableButtons();
 }

@@ -11,6 +11,7 @@
 #include "chart/series/PlotRose.h"
 #include "chart/series/PlotShape.h"
 #include "chart/series/PlotSmith.h"
+#include "chart/tools/PlotNavigator.h"
 #include "chart/tools/PlotSeriesBandTool.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/RazAradeGrid.h"
@@ -624,4 +625,36 @@ TEST(PublishedChartProperties, NavigatorsPublishNoBevels) {
     const std::string written = ComponentToText(&form);
     for (const char* absent : {"Bevel", "FullRepaint"})
         EXPECT_EQ(written.find(absent), std::string::npos) << absent << " in\n" << written;
+}
+
+// A navigator held under size limits below its buttons' least size comes
+// back from a form at the size it was held to, not at the buttons' size.
+TEST(PublishedChartProperties, ANavigatorKeepsTheSizeItsLimitsHoldItTo) {
+    RegisterClasses({TChartGridNavigator::StaticClass()});
+    struct Case {
+        const char* name;
+        void (TSizeConstraints::*set)(int);
+        int limit;
+        int width, height;
+    } cases[] = {
+        {"MaxHeight", &TSizeConstraints::SetMaxHeight, 10, 240, 10},
+        {"MaxWidth", &TSizeConstraints::SetMaxWidth, 50, 50, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        static_cast<TComponent*>(&form)->SetName("F");
+        auto* n = new TChartGridNavigator(&form);
+        static_cast<TComponent*>(n)->SetName("Nav1");
+        n->SetParent(&form);
+        (n->Constraints()->*c.set)(c.limit);
+        ASSERT_EQ(n->Width(), c.width);
+        ASSERT_EQ(n->Height(), c.height);
+        TForm back(nullptr);
+        ComponentFromText(ComponentToText(&form), &back);
+        auto* read = dynamic_cast<TChartGridNavigator*>(back.FindComponent("Nav1"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Width(), c.width);
+        EXPECT_EQ(read->Height(), c.height);
+    }
 }
