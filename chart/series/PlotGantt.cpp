@@ -17,8 +17,7 @@ KW_IMPLEMENT_CLASS(TGanttSeries)
 void TGanttSeries::DescribeClass(TClassBuilder<TGanttSeries>& c) {
     using T = TGanttSeries;
     c.Property("ColorEachPoint", &TChartSeries::ColorEachPoint, &TChartSeries::SetColorEachPoint).Default(true);
-    // The series pen is stored as ConnectingPen and the X values as StartValues.
-    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
+    // The series pen is published as ConnectingPen and the X values are stored as StartValues.
     c.Property("ConnectingPen", &T::ConnectingPen, &T::SetConnectingPen);
     c.Property("XValues", &TChartSeries::XValues, &TChartSeries::SetXValues).Stored(false);
     c.Property("StartValues", &T::StartValues, &T::SetStartValues);

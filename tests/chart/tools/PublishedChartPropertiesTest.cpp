@@ -7,6 +7,7 @@
 #include "chart/series/CandleCh.h"
 #include "chart/series/PlotArea.h"
 #include "chart/series/PlotBar.h"
+#include "chart/series/PlotGantt.h"
 #include "chart/series/PlotPolar.h"
 #include "chart/series/PlotRose.h"
 #include "chart/series/PlotShape.h"
@@ -240,6 +241,27 @@ TEST(PublishedChartProperties, FinancialSeriesWriteNoPointer) {
          },
          {"Pointer.", " Brush."}},
     });
+}
+
+// The gantt series publishes its pen only as the connecting pen between tasks.
+TEST(PublishedChartProperties, TheGanttSeriesPublishesItsPenAsTheConnectingPen) {
+    RunCases({{"gantt series",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<TGanttSeries>(f, c, "Tasks");
+                   s->ConnectingPen()->SetWidth(3);
+                   s->ConnectingPen()->SetColor(clRed);
+               },
+               [](TChart* c) {
+                   auto* s = SeriesOf<TGanttSeries>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->ConnectingPen()->Width(), 3);
+                   EXPECT_EQ(s->ConnectingPen()->Color(), clRed);
+               },
+               {" Pen."}}});
+    RegisterClasses({TGanttSeries::StaticClass()});
+    EXPECT_EQ(RefusedReading("object TChart\n  object S: TGanttSeries\n    Pen.Width = 3\n  end\nend\n").size(), 1u);
+    EXPECT_TRUE(
+        RefusedReading("object TChart\n  object S: TGanttSeries\n    ConnectingPen.Width = 3\n  end\nend\n").empty());
 }
 
 // The bar gradient's end colour is the bar's own colour: not published.
