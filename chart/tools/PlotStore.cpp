@@ -318,7 +318,14 @@ void TSeriesData::DescribeClass(TClassBuilder<TSeriesData>&) {}
 KW_IMPLEMENT_CLASS(TSeriesDataText)
 void TSeriesDataText::DescribeClass(TClassBuilder<TSeriesDataText>&) {}
 KW_IMPLEMENT_CLASS(TSeriesDataXML)
-void TSeriesDataXML::DescribeClass(TClassBuilder<TSeriesDataXML>&) {}
+void TSeriesDataXML::DescribeClass(TClassBuilder<TSeriesDataXML>& c) {
+    using T = TSeriesDataXML;
+    // The system's own encoding, which a new exporter starts with, goes unwritten.
+    c.Property("Encoding", &T::Encoding).Stored([](const T& x) {
+        return !x.Encoding.IsEmpty() && x.Encoding != DefaultEncoding();
+    });
+    c.Property("IncludeHeader", &T::IncludeHeader).Default(true);
+}
 KW_IMPLEMENT_CLASS(TSeriesDataHTML)
 void TSeriesDataHTML::DescribeClass(TClassBuilder<TSeriesDataHTML>&) {}
 KW_IMPLEMENT_CLASS(TSeriesDataXLS)
@@ -733,8 +740,10 @@ bool ToLatin1(const std::string& Text, std::string& Out) {
 
 TSeriesDataXML::TSeriesDataXML(TCustomChart* AChart, TChartSeries* ASeries) : TSeriesData(AChart, ASeries) {
     IncludeHeader = true;
-    Encoding = SystemLocaleIsJapanese() ? "shift_jis" : "ISO-8859-1";
+    Encoding = DefaultEncoding();
 }
+
+AnsiString TSeriesDataXML::DefaultEncoding() { return SystemLocaleIsJapanese() ? "shift_jis" : "ISO-8859-1"; }
 
 void TSeriesDataXML::AppendPoint(std::string& Out, int Index) {
     TChartSeries* series = FCurrent;

@@ -152,6 +152,8 @@ class TSeriesDataXML : public TSeriesData {
 public:
     TSeriesDataXML(TCustomChart* AChart, TChartSeries* ASeries);
     AnsiString Encoding;
+    // "shift_jis" on a Japanese system, else "ISO-8859-1".
+    static AnsiString DefaultEncoding();
 
     // The document's bytes.
     AnsiString AsString() override;

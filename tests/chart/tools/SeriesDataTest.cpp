@@ -359,6 +359,31 @@ TEST_F(SeriesDataTest, XmlIsInTheEncodingItsDeclarationNames) {
     }
 }
 
+// The XML exporter publishes its encoding and header switch: set and read
+// by name, the encoding stored only when it is not the system's own.
+TEST_F(SeriesDataTest, XmlPublishesItsEncodingAndHeaderSwitch) {
+    TSeriesDataXML xml(chart, nullptr);
+    ASSERT_TRUE(IsPublishedProp(&xml, "Encoding"));
+    ASSERT_TRUE(IsPublishedProp(&xml, "IncludeHeader"));
+    const TPropInfo* encoding = GetPropInfo(&xml, "Encoding");
+    const TPropInfo* header = GetPropInfo(&xml, "IncludeHeader");
+    EXPECT_EQ(GetStrProp(&xml, "Encoding"), TSeriesDataXML::DefaultEncoding());
+    EXPECT_FALSE(encoding->IsStored(&xml)) << "the system's own encoding";
+    EXPECT_TRUE(header->IsDefaultValue(&xml)) << "a new exporter writes the declaration";
+    SetStrProp(&xml, "Encoding", "UTF-8");
+    SetPropValue(&xml, "IncludeHeader", "False");
+    EXPECT_TRUE(encoding->IsStored(&xml));
+    EXPECT_FALSE(header->IsDefaultValue(&xml));
+    EXPECT_EQ(xml.AsString().str().rfind("<?xml", 0), std::string::npos) << "no declaration without the header";
+    EXPECT_EQ(xml.Encoding, AnsiString("UTF-8"));
+    SetStrProp(&xml, "Encoding", "");
+    EXPECT_FALSE(encoding->IsStored(&xml)) << "no encoding";
+    // The other exporters publish neither.
+    TSeriesDataText text(chart, nullptr);
+    EXPECT_FALSE(IsPublishedProp(&text, "IncludeHeader"));
+    EXPECT_FALSE(IsPublishedProp(&text, "Encoding"));
+}
+
 TEST_F(SeriesDataTest, HtmlTableIsEscapedAndReadsBack) {
     hot->SetXLabel(0, "a<b&c");
     TSeriesDataHTML html(chart, nullptr);
