@@ -6,6 +6,7 @@
 #include "chart/editors/dialogs/PlotLisB.h"
 #include "chart/editors/editor/PlotComma.h"
 #include "chart/engine/Chart.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/win/Forms.h"
 #include "support/ComponentText.h"
 
@@ -223,4 +224,36 @@ TEST(PublishedEditorProperties, TheCommanderKeepsItsHintsSwitchedOff) {
     auto* back = dynamic_cast<TPlotCommander*>(again.FindComponent("Commander1"));
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->ShowHint()) << written;
+}
+
+// The gallery panel is made a tab stop and the commander showing hints of
+// its own: a tab stop switched off and hints following the parent's, which
+// other controls start with, come back after a save and a load.
+TEST(PublishedEditorProperties, SettingsOtherThanTheirValuesAtCreationComeBack) {
+    struct Case {
+        TClass Class;
+        const char* Property;
+        const char* Value;   // as the form text writes it; not the value at creation
+    };
+    const Case cases[] = {
+        {TChartGalleryPanel::StaticClass(), "TabStop", "False"},
+        {TPlotCommander::StaticClass(), "ParentShowHint", "True"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class->ClassName().c_str()) + "." + c.Property);
+        RegisterClasses({c.Class});
+        TEditorHostForm form(nullptr);
+        auto* probe = dynamic_cast<TControl*>(c.Class->CreateComponent(&form));
+        ASSERT_TRUE(probe);
+        static_cast<TComponent*>(probe)->SetName("Probe");
+        probe->SetParent(&form);
+        ASSERT_NE(std::string(GetPropValue(probe, c.Property).c_str()), c.Value);
+        SetPropValue(probe, c.Property, c.Value);
+        const std::string written = ComponentToText(&form);
+        TEditorHostForm again(nullptr);
+        ASSERT_NO_THROW(ComponentFromText(written, &again)) << written;
+        TComponent* back = again.FindComponent("Probe");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(std::string(GetPropValue(back, c.Property).c_str()), c.Value) << written;
+    }
 }
