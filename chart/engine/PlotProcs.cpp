@@ -584,7 +584,10 @@ void TZoomPanning::Check() {
 
 KW_IMPLEMENT_CLASS(TPlotZoomPen)
 void TPlotZoomPen::DescribeClass(TClassBuilder<TPlotZoomPen>& c) {
-    c.Property("Color", &TPen::Color, &TPen::SetColor).Default(clWhite);
+    // Written whenever it is not white, also as the black of other pens.
+    c.Property("Color", &TPen::Color, &TPen::SetColor).NoDefault().Stored([](const TPlotZoomPen& p) {
+        return p.Color() != clWhite;
+    });
 }
 TPlotZoomPen::TPlotZoomPen(TNotifyEvent onChange) : TChartPen(onChange) {
     const TNotifyEvent saved = OnChange;
@@ -595,8 +598,14 @@ TPlotZoomPen::TPlotZoomPen(TNotifyEvent onChange) : TChartPen(onChange) {
 
 KW_IMPLEMENT_CLASS(TPlotZoomBrush)
 void TPlotZoomBrush::DescribeClass(TClassBuilder<TPlotZoomBrush>& c) {
-    c.Property("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite);
-    c.Property("Style", &TBrush::Style, &TBrush::SetStyle).Default(bsClear);
+    // Written whenever they differ from the zoom's white and clear fill,
+    // also as the solid fill of other brushes.
+    c.Property("Color", &TBrush::Color, &TBrush::SetColor).NoDefault().Stored([](const TPlotZoomBrush& b) {
+        return b.Color() != clWhite;
+    });
+    c.Property("Style", &TBrush::Style, &TBrush::SetStyle).NoDefault().Stored([](const TPlotZoomBrush& b) {
+        return b.Style() != bsClear;
+    });
 }
 TPlotZoomBrush::TPlotZoomBrush(TNotifyEvent onChange) : TChartBrush(onChange) {
     const TNotifyEvent saved = OnChange;

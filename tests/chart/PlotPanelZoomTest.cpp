@@ -6,6 +6,7 @@
 #include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
 #include "support/ChartOnAForm.h"
+#include "support/ComponentText.h"
 
 #include <gtest/gtest.h>
 
@@ -314,5 +315,31 @@ TEST_F(ShownChartZoom, ZoomByPercentWorksOnEachAxisRange) {
         ExpectRange(chart->LeftAxis(), c.leftMin, c.leftMax, "left");
         chart->UndoZoom();
         Settle();
+    }
+}
+
+// The zoom rectangle's pen and fill keep what was set through a save and a
+// load, also a value that is some other pen's or brush's default (a black
+// pen, a solid fill); their own defaults (white, a clear fill) are not written.
+TEST(PlotPanelZoom, RectanglePenAndFillKeepTheirSettingsThroughTheStream) {
+    struct Case {
+        TColor penColor, brushColor;
+        TBrushStyle brushStyle;
+    } cases[] = {{clBlack, clWhite, bsSolid}, {clRed, clYellow, bsDiagCross}, {clWhite, clWhite, bsClear}};
+    for (const Case& c : cases) {
+        TChart chart(nullptr);
+        static_cast<TComponent&>(chart).SetName("Chart1");
+        chart.Zoom()->Pen()->SetColor(c.penColor);
+        chart.Zoom()->Brush()->SetColor(c.brushColor);
+        chart.Zoom()->Brush()->SetStyle(c.brushStyle);
+        const std::string text = ComponentToText(&chart);
+        TChart loaded(nullptr);
+        ComponentFromText(text, &loaded);
+        EXPECT_EQ(loaded.Zoom()->Pen()->Color(), c.penColor) << text;
+        EXPECT_EQ(loaded.Zoom()->Brush()->Color(), c.brushColor) << text;
+        EXPECT_EQ(loaded.Zoom()->Brush()->Style(), c.brushStyle) << text;
+        if (c.penColor == clWhite) {
+            EXPECT_EQ(text.find("Zoom."), std::string::npos) << text;
+        }
     }
 }
