@@ -730,7 +730,8 @@ void TChartLegend::DescribeClass(TClassBuilder<TChartLegend>& c) {
     c.Property("TopPos", &L::TopPos, &L::SetTopPos).Default(10);
     c.Property("VertMargin", &L::VertMargin, &L::SetVertMargin).Default(0);
     c.Property("VertSpacing", &L::VertSpacing, &L::SetVertSpacing).Default(0);
-    PublishShape(c);
+    // The text format stays a run-time choice of the program.
+    PublishShape(c, false);
 }
 
 TCustomChartLegend::TCustomChartLegend(TCustomPlotPanel* AOwner) : TPlotCustomShapePosition(AOwner) {

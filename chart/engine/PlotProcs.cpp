@@ -584,7 +584,10 @@ void TZoomPanning::Check() {
 
 KW_IMPLEMENT_CLASS(TPlotZoomPen)
 void TPlotZoomPen::DescribeClass(TClassBuilder<TPlotZoomPen>& c) {
-    c.Property("Color", &TPen::Color, &TPen::SetColor).Default(clWhite);
+    // Written whenever it is not white, also as the black of other pens.
+    c.Property("Color", &TPen::Color, &TPen::SetColor).NoDefault().Stored([](const TPlotZoomPen& p) {
+        return p.Color() != clWhite;
+    });
 }
 TPlotZoomPen::TPlotZoomPen(TNotifyEvent onChange) : TChartPen(onChange) {
     const TNotifyEvent saved = OnChange;
@@ -595,8 +598,14 @@ TPlotZoomPen::TPlotZoomPen(TNotifyEvent onChange) : TChartPen(onChange) {
 
 KW_IMPLEMENT_CLASS(TPlotZoomBrush)
 void TPlotZoomBrush::DescribeClass(TClassBuilder<TPlotZoomBrush>& c) {
-    c.Property("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite);
-    c.Property("Style", &TBrush::Style, &TBrush::SetStyle).Default(bsClear);
+    // Written whenever they differ from the zoom's white and clear fill,
+    // also as the solid fill of other brushes.
+    c.Property("Color", &TBrush::Color, &TBrush::SetColor).NoDefault().Stored([](const TPlotZoomBrush& b) {
+        return b.Color() != clWhite;
+    });
+    c.Property("Style", &TBrush::Style, &TBrush::SetStyle).NoDefault().Stored([](const TPlotZoomBrush& b) {
+        return b.Style() != bsClear;
+    });
 }
 TPlotZoomBrush::TPlotZoomBrush(TNotifyEvent onChange) : TChartBrush(onChange) {
     const TNotifyEvent saved = OnChange;
@@ -1382,10 +1391,20 @@ void TCustomPlotPanelExtended::CalcZoomPoints() {
     if (!chart) return;
     FZoom->Check();
     const TPlotZoom& z = *FZoom;
-    DoZoom(chart->TopAxis()->CalcPosPoint(z.X0), chart->TopAxis()->CalcPosPoint(z.X1),
-           chart->BottomAxis()->CalcPosPoint(z.X0), chart->BottomAxis()->CalcPosPoint(z.X1),
-           chart->LeftAxis()->CalcPosPoint(z.Y1), chart->LeftAxis()->CalcPosPoint(z.Y0),
-           chart->RightAxis()->CalcPosPoint(z.Y1), chart->RightAxis()->CalcPosPoint(z.Y0));
+    // The axes of a direction the zoom leaves alone keep their scales: the
+    // rectangle's edges in that direction are the chart rectangle's, which
+    // lies beyond the ends of an axis that leaves room for its points.
+    const bool horizontal = z.Direction != tzdVertical, vertical = z.Direction != tzdHorizontal;
+    const auto from = [](TChartAxis* axis, bool zoomed, int pixel0, int pixel1, double& min, double& max) {
+        min = zoomed ? axis->CalcPosPoint(pixel0) : axis->Minimum();
+        max = zoomed ? axis->CalcPosPoint(pixel1) : axis->Maximum();
+    };
+    double v[8];
+    from(chart->TopAxis(), horizontal, z.X0, z.X1, v[0], v[1]);
+    from(chart->BottomAxis(), horizontal, z.X0, z.X1, v[2], v[3]);
+    from(chart->LeftAxis(), vertical, z.Y1, z.Y0, v[4], v[5]);
+    from(chart->RightAxis(), vertical, z.Y1, z.Y0, v[6], v[7]);
+    DoZoom(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
 }
 
 void TCustomPlotPanelExtended::DoZoom(double topi, double topf, double boti, double botf, double lefi, double leff,
@@ -1429,8 +1448,10 @@ void TCustomPlotPanelExtended::ZoomPercent(double PercentZoom) {
     for (int i = 0; i < 4; ++i) {
         TChartAxis* axis = axes[i];
         const bool horizontal = axis->Horizontal();
-        double a = axis->CalcPosPoint(horizontal ? axis->StartPixel : axis->EndPixel);
-        double b = axis->CalcPosPoint(horizontal ? axis->EndPixel : axis->StartPixel);
+        // The axis' own range: the values at its end pixels lie beyond it by
+        // the room it leaves for its points, so that 100 % would widen it.
+        double a = axis->Minimum();
+        double b = axis->Maximum();
         const bool zoomed = horizontal ? FZoom->Direction != tzdVertical : FZoom->Direction != tzdHorizontal;
         if (zoomed) {
             const double c = (b - a) * (percent - 100) * 0.01;

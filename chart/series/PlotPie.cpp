@@ -7,6 +7,7 @@
 #include "chart/engine/PlotGalleryChart.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,10 +152,10 @@ void TPieSeries::DescribeClass(TClassBuilder<TPieSeries>& c) {
     c.Property("Gradient", &T::Gradient, &T::SetGradient);
     c.Property("MultiPie", &T::MultiPie, &T::SetMultiPie).Default(mpAutomatic);
     c.Property("OtherSlice", &T::OtherSlice, &T::SetOtherSlice);
-    // The series pen is stored as PiePen and the Y values as PieValues.
-    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
+    // The series pen is published as PiePen and the Y values as PieValues;
+    // the slices' fill comes from their colours and patterns.
+    for (const char* name : {"Brush", "Pen", "YValues"}) WithdrawPublishedProperty(StaticClass(), name);
     c.Property("PiePen", &T::PiePen, &T::SetPiePen);
-    c.Property("YValues", &TChartSeries::YValues, &TChartSeries::SetYValues).Stored(false);
     c.Property("PieValues", &T::PieValues, &T::SetPieValues);
     c.Property("RotationAngle", &TCircledSeries::RotationAngle, &TCircledSeries::SetRotationAngle).Default(0);
     c.Property("Shadow", &T::Shadow, &T::SetShadow);

@@ -6,6 +6,8 @@
 #include "chart/engine/PlotConst.h"
 #include "tests/support/ChartBitmap.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +210,23 @@ TEST(ChartLegend, ItemsOfNoHeightStillCountRows) {
         EXPECT_LE(legend->NumRows, 8);
         EXPECT_EQ(legend->Clicked(legend->ShapeBounds.Left + 5, legend->ShapeBounds.Top + 1), legend->NumRows ? 0 : -1);
     }
+}
+
+// The legend keeps its text format to itself: a chart text naming it is
+// refused, and a legend drawn as HTML writes none.
+TEST(ChartLegend, TextFormatIsNotAStoredSetting) {
+    const std::string text = "object Chart1: TChart\n  Legend.TextFormat = ttfHtml\nend\n";
+    {
+        TChart chart(nullptr);
+        EXPECT_ANY_THROW(ComponentFromText(text, &chart));
+    }
+    TChart chart(nullptr);
+    static_cast<TComponent&>(chart).SetName("Chart1");
+    chart.Legend()->SetTextFormat(ttfHtml);
+    chart.Legend()->SetTopPos(20);
+    const std::string written = ComponentToText(&chart);
+    EXPECT_NE(written.find("Legend.TopPos = 20"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Legend.TextFormat"), std::string::npos) << written;
 }
 
 }  // namespace

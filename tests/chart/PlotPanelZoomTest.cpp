@@ -4,6 +4,9 @@
 // allow-scroll question, and the mouse wheel.
 #include "chart/engine/PlotEngine.h"
 #include "chart/engine/PlotProcs.h"
+#include "chart/engine/PlotSeries.h"
+#include "support/ChartOnAForm.h"
+#include "support/ComponentText.h"
 
 #include <gtest/gtest.h>
 
@@ -245,4 +248,98 @@ TEST(PlotPanelZoom, ZoomNeedsItsButtonAndKeys) {
     f.chart->Zoom()->Allow = false;
     f.chart->MouseDown(mbLeft, TShiftState{ssCtrl, ssLeft}, 100, 50);
     EXPECT_FALSE(f.chart->Zoom()->Active);
+}
+
+// A shown chart whose points leave room at the axes' ends: its axes draw a
+// little more than their minimum to maximum. A zoom in one direction leaves
+// the other direction's axes as they were, and a zoom by 100 % changes
+// nothing; the drags are the user's, through mouse messages on the window.
+class ShownChartZoom : public ChartOnAForm {
+protected:
+    TChart* chart = nullptr;
+    void SetUp() override {
+        ChartOnAForm::SetUp();
+        chart = NewChartOnForm();
+        auto* points = new TPointSeries(FForm);
+        chart->AddSeries(points);
+        for (int i = 0; i <= 10; ++i) points->AddXY(i * 10, i * 5);
+        FForm->Show();
+        Settle();
+    }
+    void Drag(TPoint from, TPoint to) {
+        const TPoint a = chart->ClientToScreen(from), b = chart->ClientToScreen(to);
+        FNow += 1000;
+        InputMouseButton(POINT{a.x, a.y}, MouseButton::Left, true);
+        Application->ProcessMessages();
+        InputMouseMove(POINT{(a.x + b.x) / 2, (a.y + b.y) / 2});
+        InputMouseMove(POINT{b.x, b.y});
+        InputMouseButton(POINT{b.x, b.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        Settle();
+    }
+};
+
+TEST_F(ShownChartZoom, AZoomInOneDirectionKeepsTheOtherAxes) {
+    ASSERT_GT(chart->LeftAxis()->CalcPosPoint(chart->ChartRect.Top), 50 + 0.5) << "the axis ends inside the rectangle";
+    struct Case {
+        TPlotZoomDirection direction;
+        TChartAxis* kept;
+        double min, max;
+    } cases[] = {{tzdHorizontal, chart->LeftAxis(), 0, 50}, {tzdVertical, chart->BottomAxis(), 0, 100}};
+    for (const Case& c : cases) {
+        chart->Zoom()->Direction = c.direction;
+        for (int again = 0; again < 2; ++again) {
+            Drag(TPoint(100, 80), TPoint(250, 200));
+            EXPECT_TRUE(chart->Zoomed);
+            ExpectRange(c.kept, c.min, c.max, c.direction == tzdHorizontal ? "left, horizontal zoom" : "bottom, vertical zoom");
+        }
+        chart->UndoZoom();
+        Settle();
+    }
+    // Both directions: each axis takes the values under the dragged rectangle.
+    chart->Zoom()->Direction = tzdBoth;
+    const double left = chart->BottomAxis()->CalcPosPoint(100), right = chart->BottomAxis()->CalcPosPoint(250);
+    Drag(TPoint(100, 80), TPoint(250, 200));
+    ExpectRange(chart->BottomAxis(), left, right, "bottom, both directions");
+}
+
+TEST_F(ShownChartZoom, ZoomByPercentWorksOnEachAxisRange) {
+    struct Case {
+        double percent;
+        double bottomMin, bottomMax, leftMin, leftMax;
+    } cases[] = {{100, 0, 100, 0, 50}, {110, 10, 90, 5, 45}, {90, -10, 110, -5, 55}};
+    for (const Case& c : cases) {
+        chart->ZoomPercent(c.percent);
+        Settle();
+        ExpectRange(chart->BottomAxis(), c.bottomMin, c.bottomMax, "bottom");
+        ExpectRange(chart->LeftAxis(), c.leftMin, c.leftMax, "left");
+        chart->UndoZoom();
+        Settle();
+    }
+}
+
+// The zoom rectangle's pen and fill keep what was set through a save and a
+// load, also a value that is some other pen's or brush's default (a black
+// pen, a solid fill); their own defaults (white, a clear fill) are not written.
+TEST(PlotPanelZoom, RectanglePenAndFillKeepTheirSettingsThroughTheStream) {
+    struct Case {
+        TColor penColor, brushColor;
+        TBrushStyle brushStyle;
+    } cases[] = {{clBlack, clWhite, bsSolid}, {clRed, clYellow, bsDiagCross}, {clWhite, clWhite, bsClear}};
+    for (const Case& c : cases) {
+        TChart chart(nullptr);
+        static_cast<TComponent&>(chart).SetName("Chart1");
+        chart.Zoom()->Pen()->SetColor(c.penColor);
+        chart.Zoom()->Brush()->SetColor(c.brushColor);
+        chart.Zoom()->Brush()->SetStyle(c.brushStyle);
+        const std::string text = ComponentToText(&chart);
+        TChart loaded(nullptr);
+        ComponentFromText(text, &loaded);
+        EXPECT_EQ(loaded.Zoom()->Pen()->Color(), c.penColor) << text;
+        EXPECT_EQ(loaded.Zoom()->Brush()->Color(), c.brushColor) << text;
+        EXPECT_EQ(loaded.Zoom()->Brush()->Style(), c.brushStyle) << text;
+        if (c.penColor == clWhite) {
+            EXPECT_EQ(text.find("Zoom."), std::string::npos) << text;
+        }
+    }
 }

@@ -351,6 +351,32 @@ TEST(PlotPie, OtherSliceIsLeftOutOfTheStoredAndCopiedPoints) {
     EXPECT_EQ(ComponentToText(&back), text);
 }
 
+// A pie publishes its pen as PiePen and its values as PieValues, and no fill
+// of the series' own: a form text naming the element's brush or pen, or the
+// Y values, is refused, and a pie whose brush was changed writes none.
+TEST(PlotPie, PublishesItsPenAndValuesUnderTheirOwnNamesAndNoBrush) {
+    RegisterClasses({TCustomAxisPanel::StaticClass(), TPieSeries::StaticClass()});
+    for (const char* line : {"    Brush.Style = bsCross\n", "    Pen.Color = clRed\n", "    YValues.Name = 'Y'\n"}) {
+        const std::string text = std::string("object PieForm: TForm\n  object Pie1: TPieSeries\n") + line +
+                                 "  end\nend\n";
+        TForm form(nullptr);
+        EXPECT_ANY_THROW(ComponentFromText(text, &form)) << line;
+    }
+    TForm form(nullptr);
+    static_cast<TComponent&>(form).SetName("PieForm");
+    auto* chart = new TCustomAxisPanel(&form);
+    static_cast<TComponent*>(chart)->SetName("Chart1");
+    chart->SetParent(&form);
+    auto* pie = new TPieSeries(&form);
+    pie->SetName("Pie1");
+    chart->AddSeries(pie);
+    pie->Brush()->SetStyle(bsCross);
+    pie->PiePen()->SetColor(clRed);
+    const std::string written = ComponentToText(&form);
+    EXPECT_NE(written.find("PiePen.Color = clRed"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Brush"), std::string::npos) << written;
+}
+
 TEST(PlotPie, ClickFindsTheSliceOfTheDrawnRangeOnly) {
     PieChart c;
     auto* s = c.Add({{50, clRed}, {50, clBlue}, {30, clGreen}, {30, clYellow}});
