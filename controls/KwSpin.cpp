@@ -713,8 +713,9 @@ void TKwSpinButtons::BtnClickHandler(TObject* Sender) {
         DownLeftClick();
 }
 
-// A press first hands the focus to the associated control; when that is
-// refused the press is dropped without a word.
+// A press first hands the focus to the associated control; when that cannot
+// take it by Tab (or already has it), a pair that is a tab stop takes it. A
+// refused focus drops the press without a word.
 void TKwSpinButtons::BtnMouseDownHandler(TObject*, TMouseButton Button, TShiftState, int, int) {
     if (Button != mbLeft) return;
     if (FFocusControl && FFocusControl->TabStop() && FFocusControl->CanFocus() && !FFocusControl->Focused()) {
@@ -722,7 +723,7 @@ void TKwSpinButtons::BtnMouseDownHandler(TObject*, TMouseButton Button, TShiftSt
         if (!FFocusControl->Focused()) Abort();
         return;
     }
-    if (!FFocusControl && TabStop() && !Focused() && CanFocus()) {
+    if (TabStop() && !Focused() && CanFocus()) {
         SetFocus();
         if (!Focused()) Abort();
     }

@@ -593,6 +593,54 @@ TEST_F(KwSpinButtonsTest, AHeldHalfShowsAShadowBoxAndKeepsClickingWhenDraggedOff
     EXPECT_EQ(FClicks.downLeft, 0);
 }
 
+// A press hands the focus to the associated control when it can take it by
+// Tab; when it cannot, a pair that is a tab stop takes the focus itself, and
+// the arrow keys then click its halves. A refused focus drops the press.
+TEST_F(KwSpinButtonsTest, APressFocusesTheAssociatedControlOrElseThePairItself) {
+    TKwSpinButtons* b = NewButtons(orVertical, sdUpDown, 16, 25);
+    TForm* form = static_cast<TForm*>(b->Parent());
+    auto* target = new TEdit(form);
+    target->SetParent(form);
+    target->SetBounds(60, 10, 80, 21);
+    auto* other = new TEdit(form);
+    other->SetParent(form);
+    other->SetBounds(60, 50, 80, 21);
+    b->SetFocusControl(target);
+    b->SetTabStop(true);
+    other->SetFocus();
+    Settle();
+    Press(b->UpRightButton(), true);
+    Press(b->UpRightButton(), false);
+    EXPECT_TRUE(target->Focused());
+    EXPECT_EQ(FClicks.upRight, 1);
+
+    // Refused: the focus is sent on at once, the press is dropped.
+    struct Steal : TObject {
+        TWinControl* to = nullptr;
+        void Enter(TObject*) { to->SetFocus(); }
+    } steal;
+    steal.to = other;
+    other->SetFocus();
+    Settle();
+    target->OnEnter = TNotifyEvent(&steal, &Steal::Enter);
+    Press(b->UpRightButton(), true);
+    Press(b->UpRightButton(), false);
+    EXPECT_TRUE(other->Focused());
+    EXPECT_EQ(FClicks.upRight, 1);
+    target->OnEnter = TNotifyEvent();
+
+    // The associated control is no tab stop: the pair takes the focus.
+    target->SetTabStop(false);
+    Press(b->DownLeftButton(), true);
+    Press(b->DownLeftButton(), false);
+    EXPECT_TRUE(b->Focused());
+    EXPECT_EQ(FClicks.downLeft, 1);
+    InputKey(VK_UP, true);
+    InputKey(VK_UP, false);
+    Settle();
+    EXPECT_EQ(FClicks.upRight, 2);
+}
+
 // A stand-alone repeating button shows the system's scroll arrow as one
 // glyph of the arrow's own size.
 TEST_F(KwSpinButtonsTest, ARepeatingButtonsArrowGlyphHasTheArrowsSize) {
