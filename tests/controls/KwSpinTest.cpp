@@ -740,8 +740,8 @@ TEST_F(KwSpinEditTest, PastedTextIsTakenAsItIsAndCorrectedOnLeaving) {
         const char* pasted;
         long double read;
         const char* left;
-    } cases[] = {{"abc", "abc", 5, "5"}, {"1e5", "1e5", 100, "100"}, {"-42", "-42", 5, "5"}, {"12 kg", "12 kg", 5, "5"},
-                 {"42", "42", 42, "42"}};
+    } cases[] = {{"abc", "abc", 5, "5"},       {"1e5", "1e5", 100, "100"}, {"-42", "-42", 5, "5"},
+                 {"12 kg", "12 kg", 5, "5"},   {"42", "42", 42, "42"},      {"12\r\n3", "12", 12, "12"}};
     for (const Case& c : cases) {
         e->SetFocus();
         Settle();
