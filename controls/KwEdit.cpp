@@ -458,6 +458,12 @@ long double TKwNumericEdit::GetValue() {
 }
 
 void TKwNumericEdit::SetValue(long double Value) {
+    // A form reads the value before its format: the number is kept whole
+    // until Loaded shows it in the stored format.
+    if (IsLoading(this)) {
+        SetText(FloatToStrF(Value, ffGeneral, 18, 0));
+        return;
+    }
     if (Value != EvaluateText()) SetText(FormatText(Value));
 }
 

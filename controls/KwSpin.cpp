@@ -4,7 +4,6 @@
 #include "controls/KwGrafx.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/win/Clipbrd.h"
 
 #include <cmath>
 
@@ -713,8 +712,9 @@ void TKwSpinButtons::BtnClickHandler(TObject* Sender) {
         DownLeftClick();
 }
 
-// A press first hands the focus to the associated control; when that is
-// refused the press is dropped without a word.
+// A press first hands the focus to the associated control; when that cannot
+// take it by Tab (or already has it), a pair that is a tab stop takes it. A
+// refused focus drops the press without a word.
 void TKwSpinButtons::BtnMouseDownHandler(TObject*, TMouseButton Button, TShiftState, int, int) {
     if (Button != mbLeft) return;
     if (FFocusControl && FFocusControl->TabStop() && FFocusControl->CanFocus() && !FFocusControl->Focused()) {
@@ -722,7 +722,7 @@ void TKwSpinButtons::BtnMouseDownHandler(TObject*, TMouseButton Button, TShiftSt
         if (!FFocusControl->Focused()) Abort();
         return;
     }
-    if (!FFocusControl && TabStop() && !Focused() && CanFocus()) {
+    if (TabStop() && !Focused() && CanFocus()) {
         SetFocus();
         if (!Focused()) Abort();
     }
@@ -1096,36 +1096,9 @@ bool TKwSpinEdit::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
     return true;
 }
 
-// A paste is taken only when every character is one the keys could type at
-// that place: no line breaks, no letters, one sign in front, one separator.
-void TKwSpinEdit::PasteFiltered() {
-    if (!Clipboard()->HasFormat(CF_TEXT)) return;
-    const AnsiString pasted = Clipboard()->AsText();
-    const AnsiString text = Text();
-    const int start = SelStart(), length = SelLength();
-    const AnsiString result = text.SubString(1, start) + pasted + text.SubString(start + length + 1, text.Length());
-    const char dec = DecimalSeparator;
-    bool ok = !pasted.IsEmpty();
-    int separators = 0;
-    for (int i = 1; i <= result.Length() && ok; ++i) {
-        const char ch = result[i];
-        if (ch >= '0' && ch <= '9') continue;
-        if ((ch == '+' || ch == '-') && i == 1) continue;
-        if (!FIntegersOnly && ch == dec && ++separators == 1) continue;
-        ok = false;
-    }
-    if (!ok) {
-        InvalidKeyPressed();
-        return;
-    }
-    SetSelText(pasted);
-}
-
 void TKwSpinEdit::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case WM_PASTE:
-        if (FAllowKeyEdit && !ReadOnly()) PasteFiltered();
-        return;
     case WM_CUT:
         if (!FAllowKeyEdit || ReadOnly()) return;
         break;

@@ -362,7 +362,6 @@ protected:
 private:
     bool RangeApplies() const { return FMin != FMax || FCheckRange; }
     long double Converted(bool& Ok);
-    void PasteFiltered();
     TKwSpinButtons* FButtons;
     bool FAllowBlank = false;
     long double FBlankValue = 0;

@@ -521,6 +521,37 @@ TEST_F(KwEditTest, NumericEditLoadsItsValueInTheStoredFormatWithoutAChangeAndWri
     EXPECT_EQ(text.find("Text = '1,500'"), std::string::npos) << text;
 }
 
+// A value saved with its form comes back whole: the stored format shows the
+// digits it showed before, not the value rounded by the format a new edit
+// starts with (the value is read from the stream before the format).
+TEST_F(KwEditTest, NumericEditSavedAndLoadedShowsTheDigitsOfItsOwnFormat) {
+    struct Case {
+        const char* format;
+        long double value;
+        const char* shown;
+    } cases[] = {
+        {"0.##", 4.25L, "4.25"},
+        {",0.0;-,0.0", -1234.5L, "-1,234.5"},
+        {"0.###", 0.125L, "0.125"},
+        {"0.#########", 0.000012345L, "0.000012345"},
+    };
+    for (const Case& c : cases) {
+        TForm* form = PlainForm();
+        auto* edit = Place<TKwNumericEdit>(form, 8);
+        static_cast<TComponent*>(edit)->SetName("Amount");
+        edit->SetIntegersOnly(false);
+        edit->SetDisplayFormat(c.format);
+        edit->SetValue(c.value);
+        ASSERT_EQ(edit->Text(), c.shown) << c.format;
+        TForm* copy = PlainForm();
+        ComponentFromText(ComponentToText(form), copy);
+        auto* loaded = static_cast<TKwNumericEdit*>(copy->FindComponent("Amount"));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->Text(), c.shown) << c.format;
+        EXPECT_NEAR(static_cast<double>(loaded->GetValue()), static_cast<double>(c.value), 1e-12) << c.format;
+    }
+}
+
 // --- memo --------------------------------------------------------------------------
 
 TEST_F(KwEditTest, MemoReportsCaretLineAndColumnAndMovesThereOnRequest) {

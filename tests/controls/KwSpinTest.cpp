@@ -4,8 +4,8 @@
 // The spin buttons: layout, glyphs, and their halves' arrows, colours,
 // pressed and disabled looks and repeat; the repeating button's arrow
 // glyph. The spin edit: stepping to the
-// maximum, decimals, key entry off and on, reading clamped, filtered pastes,
-// the caret kept inside the text and the read-only look.
+// maximum, decimals, key entry off and on, reading clamped, pastes taken as
+// they are, the caret kept inside the text and the read-only look.
 #include "controls/KwSpin.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -593,6 +593,54 @@ TEST_F(KwSpinButtonsTest, AHeldHalfShowsAShadowBoxAndKeepsClickingWhenDraggedOff
     EXPECT_EQ(FClicks.downLeft, 0);
 }
 
+// A press hands the focus to the associated control when it can take it by
+// Tab; when it cannot, a pair that is a tab stop takes the focus itself, and
+// the arrow keys then click its halves. A refused focus drops the press.
+TEST_F(KwSpinButtonsTest, APressFocusesTheAssociatedControlOrElseThePairItself) {
+    TKwSpinButtons* b = NewButtons(orVertical, sdUpDown, 16, 25);
+    TForm* form = static_cast<TForm*>(b->Parent());
+    auto* target = new TEdit(form);
+    target->SetParent(form);
+    target->SetBounds(60, 10, 80, 21);
+    auto* other = new TEdit(form);
+    other->SetParent(form);
+    other->SetBounds(60, 50, 80, 21);
+    b->SetFocusControl(target);
+    b->SetTabStop(true);
+    other->SetFocus();
+    Settle();
+    Press(b->UpRightButton(), true);
+    Press(b->UpRightButton(), false);
+    EXPECT_TRUE(target->Focused());
+    EXPECT_EQ(FClicks.upRight, 1);
+
+    // Refused: the focus is sent on at once, the press is dropped.
+    struct Steal : TObject {
+        TWinControl* to = nullptr;
+        void Enter(TObject*) { to->SetFocus(); }
+    } steal;
+    steal.to = other;
+    other->SetFocus();
+    Settle();
+    target->OnEnter = TNotifyEvent(&steal, &Steal::Enter);
+    Press(b->UpRightButton(), true);
+    Press(b->UpRightButton(), false);
+    EXPECT_TRUE(other->Focused());
+    EXPECT_EQ(FClicks.upRight, 1);
+    target->OnEnter = TNotifyEvent();
+
+    // The associated control is no tab stop: the pair takes the focus.
+    target->SetTabStop(false);
+    Press(b->DownLeftButton(), true);
+    Press(b->DownLeftButton(), false);
+    EXPECT_TRUE(b->Focused());
+    EXPECT_EQ(FClicks.downLeft, 1);
+    InputKey(VK_UP, true);
+    InputKey(VK_UP, false);
+    Settle();
+    EXPECT_EQ(FClicks.upRight, 2);
+}
+
 // A stand-alone repeating button shows the system's scroll arrow as one
 // glyph of the arrow's own size.
 TEST_F(KwSpinButtonsTest, ARepeatingButtonsArrowGlyphHasTheArrowsSize) {
@@ -680,20 +728,36 @@ TEST_F(KwSpinEditTest, TypedValuesAboveTheMaximumReadClampedAndAreCorrectedOnLea
     EXPECT_EQ(e->Text(), "0");
 }
 
-TEST_F(KwSpinEditTest, PastedTextMustBeWhatTheKeysCouldTypeAndTheCaretStaysInTheText) {
+// With key editing a paste (Ctrl+V) is taken as it is, as typing is not:
+// text that is no number reads as the minimum and becomes it on leaving, a
+// number beyond the range is brought into it then.
+TEST_F(KwSpinEditTest, PastedTextIsTakenAsItIsAndCorrectedOnLeaving) {
     TKwSpinEdit* e = NewEdit();
     e->SetAllowKeyEdit(true);
+    e->SetMin(5);
     struct Case {
         const char* paste;
-        const char* result;
-    } cases[] = {{"12\r\n3", "0"}, {"abc", "0"}, {"1e5", "0"}, {"-42", "-42"}};
+        const char* pasted;
+        long double read;
+        const char* left;
+    } cases[] = {{"abc", "abc", 5, "5"},       {"1e5", "1e5", 100, "100"}, {"-42", "-42", 5, "5"},
+                 {"12 kg", "12 kg", 5, "5"},   {"42", "42", 42, "42"},      {"12\r\n3", "12", 12, "12"}};
     for (const Case& c : cases) {
-        e->SetText("0");
+        e->SetFocus();
+        Settle();
         e->SelectAll();
         Clipboard()->SetAsText(c.paste);
-        e->PasteFromClipboard();
-        EXPECT_EQ(e->Text(), c.result) << c.paste;
+        InputKey(VK_CONTROL, true);
+        Key('V');
+        InputKey(VK_CONTROL, false);
+        Settle();
+        EXPECT_EQ(e->Text(), c.pasted) << c.paste;
+        EXPECT_EQ(e->GetValue(), c.read) << c.paste;
+        FNext->SetFocus();
+        Settle();
+        EXPECT_EQ(e->Text(), c.left) << c.paste;
     }
+    e->SetMin(0);
     e->SetText("-42");
     e->SetSelStart(0);
     e->SetValue(5);   // the text shrinks by two; the caret stays at 0
