@@ -1636,7 +1636,29 @@ void TWinControl::ShowControl(TControl* AControl) {
     if (FParent) FParent->ShowControl(this);
 }
 
+void TWinControl::ReadState(TReader* Reader) {
+    TControl::ReadState(Reader);
+    FixupTabList();
+}
+
+// The children read their tab orders; placed from the lowest up, each lands
+// where it was saved.
+void TWinControl::FixupTabList() {
+    std::vector<TWinControl*> read;
+    for (TWinControl* w : FTabList)
+        if (w->FReadTabOrder >= 0) read.push_back(w);
+    std::stable_sort(read.begin(), read.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->FReadTabOrder < b->FReadTabOrder; });
+    for (TWinControl* w : read) {
+        const int order = w->FReadTabOrder;
+        w->FReadTabOrder = -1;
+        w->SetTabOrder(order);
+    }
+}
+
 void TWinControl::Loaded() {
+    // A control read on its own into a parent that was not read with it.
+    if (FReadTabOrder >= 0 && FParent) FParent->FixupTabList();
     TControl::Loaded();
     if (FHandle) UpdateShowing();
     ResetAnchorsOfChildren();
@@ -1680,6 +1702,10 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int v) {
+    if (ComponentState().Contains(csReading)) {
+        FReadTabOrder = v;
+        return;
+    }
     if (!FParent) return;
     auto& l = FParent->FTabList;
     auto it = std::find(l.begin(), l.end(), this);

@@ -578,6 +578,7 @@ public:
     void WndProc(TMessage& Message) override;
     AnsiString GetText() const override;
     void Loaded() override;
+    void ReadState(TReader* Reader) override;
     void ChangeScale(int M, int D) override;
     void SetParent(TWinControl* AParent) override;
 
@@ -682,6 +683,10 @@ protected:
     WNDPROC FDefWndProc = nullptr;
     std::vector<TControl*> FControls;        // graphic and windowed, in z-order (last = top)
     std::vector<TWinControl*> FTabList;
+    // A tab order read from a form waits until its siblings are read: it names
+    // places among controls that may not exist yet.
+    int FReadTabOrder = -1;
+    void FixupTabList();
     int FAlignLevel = 0;
     int FBorderWidth = 0;
     bool FTabStop = false;

@@ -484,6 +484,64 @@ TEST_F(FormsTest, ASavedFormKeepsItsNonVisualComponentsAndTheLinksToThem) {
     UnRegisterClasses({TFeedStub::StaticClass(), TPlotStub::StaticClass(), TTraceStub::StaticClass()});
 }
 
+// The tab order a form was saved with is the one it walks after loading, whatever
+// order its controls were made in (a control read early names places not yet filled).
+TEST_F(FormsTest, ASavedTabOrderComesBackAndTheTabKeyWalksIt) {
+    RegisterClasses({TEdit::StaticClass()});
+    const int orders[][3] = {{2, 1, 0}, {1, 2, 0}, {2, 0, 1}, {0, 1, 2}};
+    int left = 100;
+    for (const auto& order : orders) {
+        TForm* form = MakeForm(left);
+        static_cast<TComponent*>(form)->SetName("Saved");
+        form->SetBounds(left, 100, 200, 120);
+        TEdit* made[3];
+        for (int i = 0; i < 3; ++i) {
+            made[i] = new TEdit(form);
+            static_cast<TComponent*>(made[i])->SetName(AnsiString("E") + IntToStr(i));
+            made[i]->SetParent(form);
+            made[i]->SetBounds(10, 5 + 30 * i, 100, 21);
+        }
+        for (int place = 0; place < 3; ++place)
+            for (int i = 0; i < 3; ++i)
+                if (order[i] == place) made[i]->SetTabOrder(place);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(made[i]->TabOrder(), order[i]);
+
+        TMemoryStream binary;
+        {
+            TWriter writer(&binary);
+            writer.WriteRootComponent(form);
+        }
+        TForm* back = MakeForm(left + 220);
+        binary.SetPosition(0);
+        {
+            TReader reader(&binary);
+            reader.ReadRootComponent(back);
+        }
+        TEdit* read[3];
+        for (int i = 0; i < 3; ++i) {
+            read[i] = dynamic_cast<TEdit*>(back->FindComponent(AnsiString("E") + IntToStr(i)));
+            ASSERT_NE(read[i], nullptr);
+            EXPECT_EQ(read[i]->TabOrder(), order[i]) << "E" << i << " of " << order[0] << order[1] << order[2];
+        }
+        // The user's walk: the form comes up on its first tab stop, Tab goes on in order.
+        back->Show();
+        Application->ProcessMessages();
+        for (int place = 0; place < 3; ++place) {
+            TEdit* expected = nullptr;
+            for (int i = 0; i < 3; ++i)
+                if (order[i] == place) expected = read[i];
+            EXPECT_EQ(GetFocus(), expected->Handle()) << "place " << place;
+            InputKey(VK_TAB, true, 9);
+            InputKey(VK_TAB, false);
+            Application->ProcessMessages();
+        }
+        back->Hide();
+        Application->ProcessMessages();
+        left += 40;
+    }
+    UnRegisterClasses({TEdit::StaticClass()});
+}
+
 TEST_F(FormsTest, ScreenKnowsStandardAndProgramCursorsAndFixedDpi) {
     EXPECT_EQ(Screen->PixelsPerInch(), 96);
     EXPECT_EQ(GetCursorStandardId(Screen->Cursors(crHandPoint)), IDC_HAND);
