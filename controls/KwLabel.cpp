@@ -596,6 +596,7 @@ TKwURLLabel::TKwURLLabel(TComponent* AOwner) : TKwLabel(AOwner) {
     SetCursor(crKwHandPoint);
     Font()->SetColor(clHighlight);
     Font()->SetStyle(TFontStyles{fsUnderline});
+    Font()->KeepStartingValues();
 }
 
 void TKwURLLabel::UpdateFontColor() { Font()->SetColor(FVisited ? FVisitedColor : FUnvisitedColor); }
