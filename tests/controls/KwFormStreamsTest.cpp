@@ -213,6 +213,7 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
         {TKwHotKeyEdit::StaticClass(), "ParentColor", "True"},
         {TKwMeter::StaticClass(), "ParentColor", "True"},
         {TKwCustomEdit::StaticClass(), "ParentColor", "True"},
+        {TKwURLLabel::StaticClass(), "ParentFont", "True"},
         {THeaderControl::StaticClass(), "ParentColor", "True"},
         {TTreeView::StaticClass(), "ParentColor", "True"},
         {TPageControl::StaticClass(), "ParentColor", "True"},
