@@ -283,7 +283,7 @@ TEST(KwFormStreams, AFontMadeInItsOwnersColourAndStyleKeepsAPlainColourAndStyle)
 }
 
 // What a class forces for itself (a font list draws the fonts; a check list
-// its boxes) is not published: a form text that names it is refused, so no
+// its boxes; a colour combo its colours) is not published: a form text that names it is refused, so no
 // form can hold a value the control would drop.
 TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
     struct Case {
@@ -296,6 +296,11 @@ TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
         {"TKwFontListBox", "MultiSelect = True"}, {"TKwFontListBox", "TabWidth = 4"},
         {"TKwFontListBox", "IntegralHeight = False"}, {"TKwCheckList", "Style = lbStandard"},
         {"TKwCheckList", "TabWidth = 4"},
+        // The colour, font and image combos draw their own lists, made with their windows.
+        {"TKwColorComboBox", "Style = csOwnerDrawVariable"}, {"TKwColorComboBox", "ItemIndex = 1"},
+        {"TKwFontComboBox", "Style = csOwnerDrawVariable"}, {"TKwFontComboBox", "ItemIndex = 1"},
+        {"TKwImageComboBox", "Style = csOwnerDrawVariable"}, {"TKwImageComboBox", "ItemIndex = 1"},
+        {"TKwCustomImageComboBox", "Style = csDropDown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + ": " + c.Line);
