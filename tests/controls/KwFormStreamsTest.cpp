@@ -219,6 +219,8 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
         {TPageControl::StaticClass(), "ParentColor", "True"},
         // Made as tab stops.
         {TKwCustomEdit::StaticClass(), "TabStop", "False"},
+        // Made sizing itself to its font.
+        {TKwCustomEdit::StaticClass(), "AutoSize", "False"},
         {TKwCustomCheckBox::StaticClass(), "TabStop", "False"},
     };
     RegisterClasses({THeaderControl::StaticClass(), TTreeView::StaticClass(), TPageControl::StaticClass()});
@@ -283,8 +285,8 @@ TEST(KwFormStreams, AFontMadeInItsOwnersColourAndStyleKeepsAPlainColourAndStyle)
 }
 
 // What a class forces for itself (a font list draws the fonts; a check list
-// its boxes; a colour combo its colours) is not published: a form text that names it is refused, so no
-// form can hold a value the control would drop.
+// its boxes; a colour combo its colours) is not published: a form text that
+// names it is refused, so no form can hold a value the control would drop.
 TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
     struct Case {
         const char* Class;
