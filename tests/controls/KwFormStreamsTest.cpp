@@ -285,9 +285,10 @@ TEST(KwFormStreams, AFontMadeInItsOwnersColourAndStyleKeepsAPlainColourAndStyle)
 }
 
 // What a class forces for itself (a font list draws the fonts; a check list
-// its boxes; a colour combo its colours) is not published: a form text that
-// names it is refused, so no form can hold a value the control would drop.
-TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
+// its boxes; a colour combo its colours; a colour edit shows no text) is not
+// published: a form text that names it is refused, so no form can hold a
+// value the control would drop.
+TEST(KwFormStreams, AFormTextNamingWhatAControlDoesNotPublishIsRefused) {
     struct Case {
         const char* Class;
         const char* Line;
@@ -303,6 +304,8 @@ TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
         {"TKwFontComboBox", "Style = csOwnerDrawVariable"}, {"TKwFontComboBox", "ItemIndex = 1"},
         {"TKwImageComboBox", "Style = csOwnerDrawVariable"}, {"TKwImageComboBox", "ItemIndex = 1"},
         {"TKwCustomImageComboBox", "Style = csDropDown"},
+        // A colour edit shows a colour, never text.
+        {"TKwColorEdit", "Caption = 'Abc'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + ": " + c.Line);
