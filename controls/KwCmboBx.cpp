@@ -1400,9 +1400,11 @@ void TKwColorComboBox::DescribeClass(TClassBuilder<TKwColorComboBox>& c) {
     c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
-    // The list is the colours, drawn by the control and built with its window;
-    // the selection is stored as the colour.
-    for (const char* name : {"Items", "ItemIndex", "Style", "Text"}) WithdrawPublishedProperty(StaticClass(), name);
+    // The list is the colours, drawn by the control and built with its window
+    // in their fixed order; the selection is stored as the colour.
+    for (const char* name : {"CharCase", "Items", "ItemIndex", "MaxLength", "Sorted", "Style", "Text", "OnDrawItem",
+                             "OnMeasureItem"})
+        WithdrawPublishedProperty(StaticClass(), name);
     c.Property(
          "ColorDlgOptions", [](T& e) { return e.ColorDlgOptions; },
          [](T& e, TColorDialogOptions v) { e.ColorDlgOptions = v; })
@@ -1942,7 +1944,9 @@ void TKwFontComboBox::DescribeClass(TClassBuilder<TKwFontComboBox>& c) {
     c.Property("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted).Default(true);
     // The list is the fonts, drawn by the control and built with its window;
     // the selection is stored as the font's name.
-    for (const char* name : {"Items", "ItemIndex", "Style", "Text"}) WithdrawPublishedProperty(StaticClass(), name);
+    for (const char* name :
+         {"CharCase", "Items", "ItemIndex", "MaxLength", "Style", "Text", "OnDrawItem", "OnMeasureItem"})
+        WithdrawPublishedProperty(StaticClass(), name);
     DescribeFontPicking(c, true);
 }
 

@@ -303,6 +303,9 @@ TEST(KwFormStreams, AFormTextNamingWhatAControlDoesNotPublishIsRefused) {
         {"TKwColorComboBox", "Style = csOwnerDrawVariable"}, {"TKwColorComboBox", "ItemIndex = 1"},
         {"TKwFontComboBox", "Style = csOwnerDrawVariable"}, {"TKwFontComboBox", "ItemIndex = 1"},
         {"TKwImageComboBox", "Style = csOwnerDrawVariable"}, {"TKwImageComboBox", "ItemIndex = 1"},
+        {"TKwColorComboBox", "Sorted = True"}, {"TKwColorComboBox", "CharCase = ecUpperCase"},
+        {"TKwColorComboBox", "MaxLength = 4"}, {"TKwFontComboBox", "CharCase = ecUpperCase"},
+        {"TKwFontComboBox", "MaxLength = 4"},
         {"TKwCustomImageComboBox", "Style = csDropDown"},
         // A colour edit shows a colour, never text.
         {"TKwColorEdit", "Caption = 'Abc'"},
