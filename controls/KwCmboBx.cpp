@@ -4,6 +4,7 @@
 #include "controls/KwGrafx.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/stdwin/ComboBoxControl.h"
 #include "platform/win/Forms.h"
 #include "platform/win/Menus.h"
@@ -1074,7 +1075,10 @@ void TKwImageComboBoxItem::SetOverlayIndex(int Value) {
 }
 
 KW_IMPLEMENT_CLASS(TKwCustomImageComboBox)
-void TKwCustomImageComboBox::DescribeClass(TClassBuilder<TKwCustomImageComboBox>&) {}
+void TKwCustomImageComboBox::DescribeClass(TClassBuilder<TKwCustomImageComboBox>&) {
+    // Made owner-drawn: its entries are drawn with their images.
+    WithdrawPublishedProperty(StaticClass(), "Style");
+}
 
 KW_IMPLEMENT_CLASS(TKwImageComboBox)
 void TKwImageComboBox::DescribeClass(TClassBuilder<TKwImageComboBox>& c) {
@@ -1092,10 +1096,8 @@ void TKwImageComboBox::DescribeClass(TClassBuilder<TKwImageComboBox>& c) {
     c.Property("AutoSizeHeight", &T::AutoSizeHeight, &T::SetAutoSizeHeight).Default(true);
     c.Property("Images", &T::Images, &T::SetImages);
     c.Property("ItemIndent", &T::ItemIndent, &T::SetItemIndent).Default(12);
-    c.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems).Stored(false);
-    c.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Stored(false);
-    c.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Stored(false);
-    c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
+    // The entries are image items the program adds; no form holds them.
+    for (const char* name : {"Items", "ItemIndex", "Text"}) WithdrawPublishedProperty(StaticClass(), name);
     c.Property("OnDeleteItem", &T::OnDeleteImageItem);
     c.Property("OnGetItemData", &T::OnGetItemData);
     DescribeSelectionEnd(c);
@@ -1398,10 +1400,11 @@ void TKwColorComboBox::DescribeClass(TClassBuilder<TKwColorComboBox>& c) {
     c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
-    c.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems).Stored(false);
-    c.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Stored(false);
-    c.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Stored(false);
-    c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
+    // The list is the colours, drawn by the control and built with its window
+    // in their fixed order; the selection is stored as the colour.
+    for (const char* name : {"CharCase", "Items", "ItemIndex", "MaxLength", "Sorted", "Style", "Text", "OnDrawItem",
+                             "OnMeasureItem"})
+        WithdrawPublishedProperty(StaticClass(), name);
     c.Property(
          "ColorDlgOptions", [](T& e) { return e.ColorDlgOptions; },
          [](T& e, TColorDialogOptions v) { e.ColorDlgOptions = v; })
@@ -1928,7 +1931,6 @@ bool TKwFontPicker::PromoteRecent(TStrings* Items, int Selected) {
 
 KW_IMPLEMENT_CLASS(TKwFontComboBox)
 void TKwFontComboBox::DescribeClass(TClassBuilder<TKwFontComboBox>& c) {
-    using T = TKwFontComboBox;
     using B = TKwCustomComboBox;
     DescribeFraming(c);
     c.Property("ParentCtl3D", &B::ParentCtl3D).Default(true);
@@ -1940,10 +1942,11 @@ void TKwFontComboBox::DescribeClass(TClassBuilder<TKwFontComboBox>& c) {
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
     c.Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(14);
     c.Property("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted).Default(true);
-    c.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems).Stored(false);
-    c.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Stored(false);
-    c.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Stored(false);
-    c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
+    // The list is the fonts, drawn by the control and built with its window;
+    // the selection is stored as the font's name.
+    for (const char* name :
+         {"CharCase", "Items", "ItemIndex", "MaxLength", "Style", "Text", "OnDrawItem", "OnMeasureItem"})
+        WithdrawPublishedProperty(StaticClass(), name);
     DescribeFontPicking(c, true);
 }
 

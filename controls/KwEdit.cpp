@@ -33,7 +33,10 @@ bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoad
 // TKwCustomEdit
 
 KW_IMPLEMENT_CLASS(TKwCustomEdit)
-void TKwCustomEdit::DescribeClass(TClassBuilder<TKwCustomEdit>&) {}
+void TKwCustomEdit::DescribeClass(TClassBuilder<TKwCustomEdit>& c) {
+    // Made sizing itself to its font, as every edit is.
+    c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
+}
 
 TKwCustomEdit::TKwCustomEdit(TComponent* AOwner)
     : TKwFramed<TCustomMaskEdit>(AOwner) {

@@ -585,6 +585,8 @@ KW_IMPLEMENT_CLASS(TKwURLLabel)
 void TKwURLLabel::DescribeClass(TClassBuilder<TKwURLLabel>& c) {
     using T = TKwURLLabel;
     c.Property("Cursor", &T::Cursor, &T::SetCursor).Idents(&CursorIdents()).Default(crKwHandPoint);
+    // Made with a font of its own, the link's, so not following the parent's.
+    c.Property("ParentFont", &T::ParentFont, &T::SetParentFont).Default(false);
     c.Property("URL", &T::URL, &T::SetURL);
     c.Property("UnvisitedColor", &T::UnvisitedColor, &T::SetUnvisitedColor).Default(clHighlight);
     c.Property("Visited", &T::Visited, &T::SetVisited).Default(false);
@@ -596,6 +598,7 @@ TKwURLLabel::TKwURLLabel(TComponent* AOwner) : TKwLabel(AOwner) {
     SetCursor(crKwHandPoint);
     Font()->SetColor(clHighlight);
     Font()->SetStyle(TFontStyles{fsUnderline});
+    Font()->KeepStartingValues();
 }
 
 void TKwURLLabel::UpdateFontColor() { Font()->SetColor(FVisited ? FVisitedColor : FUnvisitedColor); }

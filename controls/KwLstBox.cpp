@@ -82,6 +82,7 @@ TKwCustomListBox::TKwCustomListBox(TComponent* AOwner)
     FGroupFont->Assign(Font());
     FGroupFont->SetStyle(TFontStyles{fsBold});
     FGroupFont->SetColor(clHighlight);
+    FGroupFont->KeepStartingValues();
     FGroupFont->OnChange = TNotifyEvent(this, &TKwCustomListBox::GroupFontChange);
 }
 

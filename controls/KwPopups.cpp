@@ -2099,7 +2099,8 @@ void TKwCalendar::Paint() {
 KW_IMPLEMENT_CLASS(TKwColorEdit)
 void TKwColorEdit::DescribeClass(TClassBuilder<TKwColorEdit>& c) {
     using T = TKwColorEdit;
-    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);
+    // It shows a colour, never text: its text, the caption, is not published.
+    WithdrawPublishedProperty(StaticClass(), "Caption");
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
     c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);

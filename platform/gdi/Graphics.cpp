@@ -260,14 +260,18 @@ void TBrush::SetHandle(HBRUSH Value) {
 KW_IMPLEMENT_CLASS(TFont)
 void TFont::DescribeClass(TClassBuilder<TFont>& c) {
     c.Property("Charset", &TFont::Charset, &TFont::SetCharset).Default(DEFAULT_CHARSET);
-    c.Property("Color", &TFont::Color, &TFont::SetColor).Default(clWindowText);
+    c.Property("Color", &TFont::Color, &TFont::SetColor).Default(clWindowText).InstanceDefault([](const TFont& f) {
+        return f.FStartColor;
+    });
     c.Property("Height", &TFont::Height, &TFont::SetHeight);
     c.Property("Name", &TFont::Name, &TFont::SetName);
     c.Property("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);
     c.Property("Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
     c.Property("Quality", &TFont::Quality, &TFont::SetQuality).Default(fqDefault);
     c.Property("Size", &TFont::Size, &TFont::SetSize).Stored(false);
-    c.Property("Style", &TFont::Style, &TFont::SetStyle).Default(TFontStyles{});
+    c.Property("Style", &TFont::Style, &TFont::SetStyle).Default(TFontStyles{}).InstanceDefault([](const TFont& f) {
+        return f.FStartStyle;
+    });
 }
 
 TFont::TFont() = default;

@@ -217,9 +217,19 @@ public:
     int PixelsPerInch = 96;
     HFONT Handle();
     void SetHandle(HFONT Value);
+    // For owners that give the font another colour or style at creation: the
+    // present ones become those not stored, so that a value equal to the
+    // class's default is written and read back rather than replaced by the
+    // owner's.
+    void KeepStartingValues() {
+        FStartColor = FColor;
+        FStartStyle = FStyle;
+    }
 
 private:
     void FreeHandle();
+    TColor FStartColor = clWindowText;
+    TFontStyles FStartStyle;
     AnsiString FName = "MS Sans Serif";
     int FHeight = -11;
     TColor FColor = clWindowText;

@@ -91,6 +91,7 @@ bool TPropInfo::IsDefaultValue(TObject* instance) const {
     case tkBool:
     case tkSet:
     case tkInt64:
+        if (InstanceDefault) return GetOrd(instance) == InstanceDefault(instance);
         return HasDefault && GetOrd(instance) == Default;
     // Like an integer, a float without a stream default is always written: a
     // constructor value other than 0 (a period, a box size) must survive a 0.

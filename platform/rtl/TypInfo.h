@@ -276,6 +276,10 @@ struct TPropInfo {
     bool HasDefault = false;
     Int64 Default = 0;
     long double FloatDefault = 0;
+    // Ordinal kinds: the instance's own default, for objects their owners
+    // make with other values than the class's; a value equal to it is not
+    // written, one equal to Default is.
+    std::function<Int64(TObject*)> InstanceDefault;
     std::function<bool(TObject*)> StoredFn;          // empty: stored
     bool StoredConst = true;
 
@@ -398,8 +402,8 @@ void FillClassProp(TPropInfo& p, bool isComponent, TClass (*classOf)());
 
 }  // namespace typinfo_detail
 
-// Chained settings of one property: .Default(v), .NoDefault(), .Stored(...),
-// .Idents(&map), .AsDate(), .AsCurrency().
+// Chained settings of one property: .Default(v), .NoDefault(),
+// .InstanceDefault(...), .Stored(...), .Idents(&map), .AsDate(), .AsCurrency().
 template <class T>
 class TPropBuilder {
 public:
@@ -420,6 +424,19 @@ public:
         return *this;
     }
     TPropBuilder& NoDefault() { FProp.HasDefault = false; return *this; }
+    // The instance's own default, read from it (a lambda taking `const T&`).
+    template <class F>
+        requires std::is_invocable_v<const F&, const T&>
+    TPropBuilder& InstanceDefault(F get) {
+        FProp.InstanceDefault = [get](TObject* o) -> Int64 {
+            const auto v = get(*static_cast<const T*>(o));
+            if constexpr (typinfo_detail::IsSet<std::remove_cvref_t<decltype(v)>>::value)
+                return static_cast<Int64>(v.Bits());
+            else
+                return static_cast<Int64>(v);
+        };
+        return *this;
+    }
     TPropBuilder& Stored(bool stored) { FProp.StoredConst = stored; FProp.StoredFn = nullptr; return *this; }
     TPropBuilder& Stored(bool (T::*pred)() const) {
         FProp.StoredFn = [pred](TObject* o) { return (static_cast<T*>(o)->*pred)(); };

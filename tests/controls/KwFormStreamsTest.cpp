@@ -213,11 +213,14 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
         {TKwHotKeyEdit::StaticClass(), "ParentColor", "True"},
         {TKwMeter::StaticClass(), "ParentColor", "True"},
         {TKwCustomEdit::StaticClass(), "ParentColor", "True"},
+        {TKwURLLabel::StaticClass(), "ParentFont", "True"},
         {THeaderControl::StaticClass(), "ParentColor", "True"},
         {TTreeView::StaticClass(), "ParentColor", "True"},
         {TPageControl::StaticClass(), "ParentColor", "True"},
         // Made as tab stops.
         {TKwCustomEdit::StaticClass(), "TabStop", "False"},
+        // Made sizing itself to its font.
+        {TKwCustomEdit::StaticClass(), "AutoSize", "False"},
         {TKwCustomCheckBox::StaticClass(), "TabStop", "False"},
         // Made aligned to the top.
         {THeaderControl::StaticClass(), "Align", "alNone"},
@@ -242,10 +245,55 @@ TEST(KwFormStreams, AUsersValueEqualToTheStreamDefaultSurvivesASaveAndALoad) {
     }
 }
 
+// A font its owner makes in another colour and style (a list's group rows, a
+// link) keeps a user's plain colour and style through a save and a load; the
+// owner's own colour and style are still not written.
+TEST(KwFormStreams, AFontMadeInItsOwnersColourAndStyleKeepsAPlainColourAndStyle) {
+    struct Case {
+        TClass Class;
+        const char* Font;
+    };
+    const Case cases[] = {
+        {TKwListBox::StaticClass(), "GroupFont"},     {TKwEditListBox::StaticClass(), "GroupFont"},
+        {TKwRankListBox::StaticClass(), "GroupFont"}, {TKwCheckList::StaticClass(), "GroupFont"},
+        {TKwTabbedListBox::StaticClass(), "GroupFont"}, {TKwURLLabel::StaticClass(), "Font"},
+    };
+    auto fontOf = [](TComponent* probe, const char* name) {
+        return dynamic_cast<TFont*>(GetPropInfo(probe, name)->GetObject(probe));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class->ClassName().c_str()) + "." + c.Font);
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        auto* probe = dynamic_cast<TControl*>(c.Class->CreateComponent(&form));
+        ASSERT_NE(probe, nullptr);
+        static_cast<TComponent*>(probe)->SetName("Probe");
+        probe->SetParent(&form);
+        TFont* font = fontOf(probe, c.Font);
+        ASSERT_NE(font, nullptr);
+        ASSERT_NE(font->Color(), clWindowText);
+        ASSERT_NE(font->Style(), TFontStyles{});
+        font->SetHeight(font->Height() - 2);   // a group font is written once changed
+        const std::string made = ComponentToText(&form);
+        EXPECT_EQ(made.find(" " + std::string(c.Font) + ".Color"), std::string::npos) << made;
+        EXPECT_EQ(made.find(" " + std::string(c.Font) + ".Style"), std::string::npos) << made;
+
+        font->SetColor(clWindowText);
+        font->SetStyle(TFontStyles{});
+        std::unique_ptr<TForm> back = SavedAndLoaded(&form);
+        TComponent* read = back->FindComponent("Probe");
+        ASSERT_NE(read, nullptr);
+        TFont* readFont = fontOf(read, c.Font);
+        EXPECT_EQ(readFont->Color(), clWindowText);
+        EXPECT_EQ(readFont->Style(), TFontStyles{});
+    }
+}
+
 // What a class forces for itself (a font list draws the fonts; a check list
-// its boxes) is not published: a form text that names it is refused, so no
-// form can hold a value the control would drop.
-TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
+// its boxes; a colour combo its colours; a colour edit shows no text) is not
+// published: a form text that names it is refused, so no form can hold a
+// value the control would drop.
+TEST(KwFormStreams, AFormTextNamingWhatAControlDoesNotPublishIsRefused) {
     struct Case {
         const char* Class;
         const char* Line;
@@ -256,6 +304,16 @@ TEST(KwFormStreams, AFormTextNamingWhatAListDoesNotPublishIsRefused) {
         {"TKwFontListBox", "MultiSelect = True"}, {"TKwFontListBox", "TabWidth = 4"},
         {"TKwFontListBox", "IntegralHeight = False"}, {"TKwCheckList", "Style = lbStandard"},
         {"TKwCheckList", "TabWidth = 4"}, {"TKwTabbedListBox", "TabWidth = 4"},
+        // The colour, font and image combos draw their own lists, made with their windows.
+        {"TKwColorComboBox", "Style = csOwnerDrawVariable"}, {"TKwColorComboBox", "ItemIndex = 1"},
+        {"TKwFontComboBox", "Style = csOwnerDrawVariable"}, {"TKwFontComboBox", "ItemIndex = 1"},
+        {"TKwImageComboBox", "Style = csOwnerDrawVariable"}, {"TKwImageComboBox", "ItemIndex = 1"},
+        {"TKwColorComboBox", "Sorted = True"}, {"TKwColorComboBox", "CharCase = ecUpperCase"},
+        {"TKwColorComboBox", "MaxLength = 4"}, {"TKwFontComboBox", "CharCase = ecUpperCase"},
+        {"TKwFontComboBox", "MaxLength = 4"},
+        {"TKwCustomImageComboBox", "Style = csDropDown"},
+        // A colour edit shows a colour, never text.
+        {"TKwColorEdit", "Caption = 'Abc'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + ": " + c.Line);

@@ -364,21 +364,24 @@ bool SetOtherValue(TObject* o, const TPropInfo* p) {
     }
 }
 
-// Sets the property to its stream default; false when it is there already
-// or the setter does not take it.
+// The class's stream default, whatever default an instance gives itself.
+bool AtClassDefault(TObject* o, const TPropInfo* p) {
+    return p->Kind == tkFloat ? p->GetFloat(o) == p->FloatDefault : p->GetOrd(o) == p->Default;
+}
+
+// Sets the property to its class's stream default; false when it is there
+// already or the setter does not take it.
 bool SetStreamDefault(TObject* o, const TPropInfo* p) {
-    if (!p->HasDefault || !p->IsWritable() || p->IsDefaultValue(o)) return false;
+    if (!p->HasDefault || !p->IsWritable() || p->Kind == tkString || AtClassDefault(o, p)) return false;
     try {
         if (p->Kind == tkFloat)
             p->SetFloat(o, p->FloatDefault);
-        else if (p->Kind != tkString)
-            p->SetOrd(o, p->Default);
         else
-            return false;
+            p->SetOrd(o, p->Default);
     } catch (const Exception&) {
         return false;
     }
-    return p->IsDefaultValue(o);
+    return AtClassDefault(o, p);
 }
 
 // A component of a class with what it lives in: a form as root and, for chart
