@@ -430,7 +430,7 @@ object Form_QdT: TForm_QdT
           Top = 212
           Width = 364
           Height = 28
-          Caption = 'Get Point'
+          Caption = 'Get point'
           OnClick = KwBitBtn_GetPointClick
         end
       end

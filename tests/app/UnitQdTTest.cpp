@@ -294,6 +294,8 @@ TEST_F(QdTWindow, CreationSetsUpTablesWiresAndTheMode) {
     EXPECT_TRUE(QdT->NoPoint());
     EXPECT_TRUE(QdT->Linktotable1->Checked());
     EXPECT_EQ(QdT->Label_TopName->Caption(), "Performance plots Q(dT) @ fixed current");
+    // The button reads "Get point" until a run counts down on it.
+    EXPECT_EQ(QdT->KwBitBtn_GetPoint->Caption(), "Get point");
     // The live labels follow the readings of the Q(dT) mode only.
     Reading(35.25, 10, 249.6, 1199.7);
     EXPECT_EQ(QdT->Label_dT->Caption(), "25.3");
