@@ -683,11 +683,7 @@ bool IsControl(TClass c) { return IsA(c, TControl::StaticClass()); }
 bool IsSeries(TClass c) { return IsA(c, TChartSeries::StaticClass()); }
 
 // Each suite runs as a process of its own in CI, so they run side by side.
-// The controls still lose 43 values (list boxes' group fonts, the URL label's
-// font, the colour, font and image combos' styles, a toolbar's divider and
-// others the run lists): this suite is switched on again once they are mended
-// (run it with --gtest_also_run_disabled_tests).
-TEST(PublishedPropertiesOfControls, DISABLED_KeepTheirValuesThroughASaveAndALoad) {
+TEST(PublishedPropertiesOfControls, KeepTheirValuesThroughASaveAndALoad) {
     CheckClasses([](TClass c) { return IsControl(c) && !IsChart(c); });
 }
 
