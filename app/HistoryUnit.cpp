@@ -566,7 +566,7 @@ void DeleteHistoryRows(TStringGrid* grid, int rememberedRow) {
         grid->SetRowCount(grid->RowCount() + 1);
         ClearGridRow(grid, grid->RowCount() - 1);
     }
-    SetHistoryRowMark(grid, 0, false);
+    // The corner's toggle is not a row: it stays as it was.
     RenumberRows(grid);
 }
 
