@@ -630,8 +630,8 @@ void HistoryTableFromBytes(TStringGrid* grid, std::string_view bytes) {
     RenumberRows(grid);
 }
 
-AnsiString ProposedHistoryFileName(const AnsiString& coolerName, double now) {
-    return "Z-Meter " + (coolerName.IsEmpty() ? AnsiString("Default") : coolerName) + " " +
+AnsiString ProposedHistoryFileName(const TEC_kw4170* cooler, double now) {
+    return "Z-Meter " + (cooler ? cooler->Name : AnsiString("Default")) + " " +
            DateTimeToFileNameStr(now) + ".txt";
 }
 

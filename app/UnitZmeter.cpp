@@ -530,8 +530,7 @@ void TForm_ZMeter::ArrangeResultBoxes(int variant) {
 bool TForm_ZMeter::SaveZMeterHistory() {
     if (FProcedure->HistorySaved) return true;
     if (SaveDialog->FileName.IsEmpty()) {
-        const TEC_kw4170* cooler = FHost ? FHost->SelectedCooler() : nullptr;
-        SaveDialog->FileName = ProposedHistoryFileName(cooler ? cooler->Name : AnsiString(), Now());
+        SaveDialog->FileName = ProposedHistoryFileName(FHost ? FHost->SelectedCooler() : nullptr, Now());
     }
     if (!SaveDialog->Execute()) return false;
     try {

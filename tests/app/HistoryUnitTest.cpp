@@ -488,11 +488,13 @@ TEST(HistoryTable, DeletingEverythingStillLeavesAnEmptyRowForTheNextResult) {
 
 TEST(HistoryTable, ProposedNameUsesTheFileNameDateForm) {
     const TDateTime when = EncodeDate(2026, 12, 12) + EncodeTime(13, 5, 9, 0);
-    const AnsiString name = ProposedHistoryFileName("", when);
+    const AnsiString name = ProposedHistoryFileName(nullptr, when);
     EXPECT_EQ(name, "Z-Meter Default " + DateTimeToFileNameStr(when) + ".txt");
     EXPECT_EQ(name.Pos("\\"), 0);
     EXPECT_EQ(name.Pos("/"), 0);
-    EXPECT_EQ(ProposedHistoryFileName("TB-127", when).Pos("Z-Meter TB-127 "), 1);
+    TEC_kw4170 cooler;
+    cooler.Name = "TB-127";
+    EXPECT_EQ(ProposedHistoryFileName(&cooler, when).Pos("Z-Meter TB-127 "), 1);
 }
 
 // The window opens at its own size, 695 x 442, its grid filling it.

@@ -10,12 +10,18 @@
 #include "platform/rtl/SysUtils.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TesterProgram.h"
+#include "support/UserInput.h"
+#include "app/Addtype.h"
+#include "app/UnitMainV2.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -491,6 +497,64 @@ TEST_F(ZMeterSimulator, MeasureAfterTheWorkerHasEndedFailsAtOnce) {
     EXPECT_EQ(view.Caption, "Measure");
     EXPECT_EQ(boxes.Boxes, std::vector<std::string>{
                                "Error|KW4170 device not found. Check connection and\ncommunication parameters."});
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program: a cooler picked in the database window, a measurement
+// through the Z-meter's Measure button, and the history's save.
+class ZMeterInTheProgram : public TesterProgramTest {};
+
+// The save proposes the selected cooler's name, also the empty name of a
+// cooler picked from an empty base (the main window's caption then ends in
+// "- "); only without a selected cooler does it say "Default".
+TEST_F(ZMeterInTheProgram, TheHistorysProposedNameCarriesTheSelectedCoolersName) {
+    struct Case {
+        const char* cooler;   // nullptr: no cooler in the base
+        const char* proposed;
+    };
+    for (const Case& c : {Case{"TB-127", "Z-Meter TB-127 "}, Case{nullptr, "Z-Meter  "}}) {
+        SCOPED_TRACE(c.proposed);
+        std::filesystem::remove_all(Folder.Dir / "own");
+        std::filesystem::create_directories(Folder.Dir / "own");
+        ASSERT_TRUE(StartProgram("[ZMeter]\nTm=1\nTstep=20\n[ListTECBASE]\nOwn=" + Folder.Path("own/") + "\n"));
+        GlobalSettings.TecBaseFolder = AnsiString(Folder.Path("own/"));
+        if (c.cooler) {
+            TEC_kw4170 t;
+            t.Name = c.cooler;
+            ASSERT_EQ(WriteTecFile(AnsiString(Folder.Path(std::string("own/") + c.cooler + ".TEC")), t), 0);
+        }
+        Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Tau = 0.2; });
+        ASSERT_TRUE(Connect());
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("TypeForm", [](TCustomForm* f) { userinput::ClickMiddle(static_cast<TTypeForm*>(f)->KwButton3); });
+        Main->CoolerSelection1->Click();
+        ASSERT_NE(Main->Cooler(), nullptr);
+        Main->ZAir1->Click();
+        TForm_ZMeter* z = Main->ZMeterWindow();
+        ASSERT_NE(z, nullptr);
+        userinput::ClickMiddle(z->BitBtn_Measure);
+        ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
+        ASSERT_FALSE(z->Procedure().HistorySaved);
+        AnsiString proposed;
+        dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
+            proposed = r.FileName;
+            return false;
+        });
+        Main->Save1->Click();
+        EXPECT_EQ(proposed.Pos(c.proposed), 1) << proposed.c_str();
+        EXPECT_GT(proposed.Length(), static_cast<int>(std::strlen(c.proposed)) + 4);
+        dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+        dialogs.AnswerMessageBox(mrNo);    // "The measuring history not saved."
+        userinput::ClickMiddle(z->BmpButton_Close);
+        Main->FOpenWindowKind = 0;
+        delete Main;
+        Main = nullptr;
+        Sim->Stop();
+        Sim.reset();
+    }
 }
 
 }  // namespace
