@@ -557,4 +557,48 @@ TEST_F(ZMeterInTheProgram, TheHistorysProposedNameCarriesTheSelectedCoolersName)
     }
 }
 
+
+// The Z-meter reads the main window's cooler when it computes, not the one it
+// found as it opened: a cooler dropped in the database window meanwhile (its
+// record freed) leaves the next result uncorrected, as without a cooler.
+TEST_F(ZMeterInTheProgram, ACoolerDroppedWhileTheWindowIsOpenIsNoLongerUsed) {
+    std::filesystem::create_directories(Folder.Dir / "own");
+    ASSERT_TRUE(StartProgram("[ZMeter]\nTm=1\nTstep=20\n[ListTECBASE]\nOwn=" + Folder.Path("own/") + "\n"));
+    GlobalSettings.TecBaseFolder = AnsiString(Folder.Path("own/"));
+    TEC_kw4170 t;
+    t.Name = "TB-127";
+    t.ColdA = t.ColdB = t.HotA = t.HotB = 40;
+    t.CeramicsThickness = 0.8;
+    t.PelletA = t.PelletB = 1.4;
+    t.PelletHeight = 1.6;
+    t.PelletCount = 254;
+    t.WireResistivity = 1.7e-5;
+    t.WireLength = 100;
+    t.WireDiameter = 0.5;
+    ASSERT_EQ(WriteTecFile(AnsiString(Folder.Path("own/TB-127.TEC")), t), 0);
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Tau = 0.2; });
+    ASSERT_TRUE(Connect());
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("TypeForm", [](TCustomForm* f) { userinput::ClickMiddle(static_cast<TTypeForm*>(f)->KwButton3); });
+    Main->CoolerSelection1->Click();
+    ASSERT_NE(Main->Cooler(), nullptr);
+    Main->ZAir1->Click();
+    TForm_ZMeter* z = Main->ZMeterWindow();
+    ASSERT_NE(z, nullptr);
+    // Cancel in the database window drops the cooler.
+    dialogs.WhileModal("TypeForm", [](TCustomForm* f) { userinput::ClickMiddle(static_cast<TTypeForm*>(f)->KwButton4); });
+    Main->CoolerSelection1->Click();
+    ASSERT_EQ(Main->Cooler(), nullptr);
+    userinput::ClickMiddle(z->BitBtn_Measure);
+    ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
+    EXPECT_NE(z->ResultLabel("Label_Z")->Caption(), "---");
+    EXPECT_EQ(z->ResultLabel("Label_Zp")->Caption(), "0.000");
+    EXPECT_EQ(z->ResultLabel("Label_Corr")->Caption(), "0.000");
+    TStringGrid* g = Main->HistoryWindow()->HGrid;
+    for (int col = 10; col <= 16; ++col) EXPECT_EQ(g->Cells(col, 1), "-") << col;
+    dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+    dialogs.AnswerMessageBox(mrNo);    // "The measuring history not saved."
+    userinput::ClickMiddle(z->BmpButton_Close);
+}
+
 }  // namespace
