@@ -566,7 +566,7 @@ void DeleteHistoryRows(TStringGrid* grid, int rememberedRow) {
         grid->SetRowCount(grid->RowCount() + 1);
         ClearGridRow(grid, grid->RowCount() - 1);
     }
-    SetHistoryRowMark(grid, 0, false);
+    // The corner's toggle is not a row: it stays as it was.
     RenumberRows(grid);
 }
 
@@ -630,8 +630,8 @@ void HistoryTableFromBytes(TStringGrid* grid, std::string_view bytes) {
     RenumberRows(grid);
 }
 
-AnsiString ProposedHistoryFileName(const AnsiString& coolerName, double now) {
-    return "Z-Meter " + (coolerName.IsEmpty() ? AnsiString("Default") : coolerName) + " " +
+AnsiString ProposedHistoryFileName(const TEC_kw4170* cooler, double now) {
+    return "Z-Meter " + (cooler ? cooler->Name : AnsiString("Default")) + " " +
            DateTimeToFileNameStr(now) + ".txt";
 }
 

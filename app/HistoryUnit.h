@@ -247,8 +247,10 @@ void WriteHistoryTable(const TStringGrid* grid, const AnsiString& fileName);
 // EConvertError when it is no history table. The table keeps one empty last row.
 void ReadHistoryTable(TStringGrid* grid, const AnsiString& fileName);
 void HistoryTableFromBytes(TStringGrid* grid, std::string_view bytes);
-// "Z-Meter <cooler or Default> <date and time>.txt".
-AnsiString ProposedHistoryFileName(const AnsiString& coolerName, double now);
+// "Z-Meter <the selected cooler's name> <date and time>.txt", "Default" for
+// the name without a selected cooler (nullptr); a selected cooler's empty name
+// stays empty.
+AnsiString ProposedHistoryFileName(const TEC_kw4170* cooler, double now);
 
 // ---------------------------------------------------------------------------
 // The history window: the table in a grid drawn by the window itself, marks

@@ -214,12 +214,14 @@ void TZMeterProcedure::OnPolarityMeasured(int p) {
     Z = (Zpol[0] + Zpol[1]) / 2.0;
     const TZMeterConditions cond = Conditions();
     const TPhysicalConstants& constants = GlobalSettings.Constants;
-    if (FCooler) {
-        Zp = (CorrectedZ(Ta, Ua[0], Ur[0], FCooler, constants, cond) +
-              CorrectedZ(Ta, Ua[1], Ur[1], FCooler, constants, cond)) / 2.0;
-        Terms = CorrectionTerms(FCooler, constants, cond);
+    const TEC_kw4170* cooler = FCoolerSource ? FCoolerSource() : nullptr;
+    FCorrected = cooler != nullptr;
+    if (cooler) {
+        Zp = (CorrectedZ(Ta, Ua[0], Ur[0], cooler, constants, cond) +
+              CorrectedZ(Ta, Ua[1], Ur[1], cooler, constants, cond)) / 2.0;
+        Terms = CorrectionTerms(cooler, constants, cond);
         Corr = Terms.Corr;
-        if (FVariant == 3) ComputeMaterialProperties(FCooler, FKappaN, FKappaP, ACR, Z, Zp, FirstT, Material);
+        if (FVariant == 3) ComputeMaterialProperties(cooler, FKappaN, FKappaP, ACR, Z, Zp, FirstT, Material);
     } else {
         // Without a cooler Z` is 0 and nothing is corrected (factor 1); the
         // history's correction columns say "-". The material properties are
@@ -240,7 +242,7 @@ void TZMeterProcedure::OnPolarityMeasured(int p) {
     row.Z = Z;
     row.Zp = Zp;
     row.TauMean = (Tau[0] + Tau[1]) / 2.0;
-    row.HasCooler = FCooler != nullptr;
+    row.HasCooler = FCorrected;
     row.HasKappa = KappaGiven();
     row.Terms = Terms;
     row.TModule = TModule;
@@ -304,7 +306,7 @@ void TZMeterProcedure::ShowZMeterResults() {
     show("Label_ACR", "0.00", ACR);
     show("Label_Z", "0.000", Z);
     show("Label_Zp", "0.000", Zp);
-    const bool material = FCooler != nullptr, kappa = material && KappaGiven();
+    const bool material = FCorrected, kappa = material && KappaGiven();
     show("Label_Rme", "0.000", Material.Rme * 10000.0, material);
     show("Label_Rpellet", "0.000", Material.Rpellet, material);
     show("Label_sigma", "0.000", Material.Sigma * 0.01, material);
@@ -406,7 +408,7 @@ TKwLabel* TForm_ZMeter::ResultLabel(const AnsiString& name) const {
 void TForm_ZMeter::FormCreate(TObject*) {
     const int variant = FProcedure->Variant();
     const TEC_kw4170* cooler = FHost ? FHost->SelectedCooler() : nullptr;
-    FProcedure->SetCooler(cooler);
+    FProcedure->SetCoolerSource([this] { return FHost ? FHost->SelectedCooler() : nullptr; });
     if (FHost) {
         FHost->ShowHistoryMenu(true);
         FHost->EnableCorrectionsPane(cooler != nullptr);
@@ -530,8 +532,7 @@ void TForm_ZMeter::ArrangeResultBoxes(int variant) {
 bool TForm_ZMeter::SaveZMeterHistory() {
     if (FProcedure->HistorySaved) return true;
     if (SaveDialog->FileName.IsEmpty()) {
-        const TEC_kw4170* cooler = FHost ? FHost->SelectedCooler() : nullptr;
-        SaveDialog->FileName = ProposedHistoryFileName(cooler ? cooler->Name : AnsiString(), Now());
+        SaveDialog->FileName = ProposedHistoryFileName(FHost ? FHost->SelectedCooler() : nullptr, Now());
     }
     if (!SaveDialog->Execute()) return false;
     try {

@@ -51,7 +51,13 @@ public:
 
     int Kind() const { return FKind; }
     int Variant() const { return FVariant; }
-    void SetCooler(const TEC_kw4170* cooler) { FCooler = cooler; }
+    // The main window's cooler, asked for whenever a result is computed: the
+    // operator may pick another one, or drop it, while the window is open.
+    using TCoolerSource = std::function<const TEC_kw4170*()>;
+    void SetCoolerSource(TCoolerSource source) { FCoolerSource = std::move(source); }
+    void SetCooler(const TEC_kw4170* cooler) {
+        FCoolerSource = [cooler] { return cooler; };
+    }
     void SetKappaPolynomials(const TKappaPolynomial& n, const TKappaPolynomial& p) {
         FKappaN = n;
         FKappaP = p;
@@ -124,7 +130,9 @@ private:
     const int FVariant;
     IZMeterView* const FView;
     TPoster FPoster;
-    const TEC_kw4170* FCooler = nullptr;
+    TCoolerSource FCoolerSource;
+    // The results shown were computed with a cooler.
+    bool FCorrected = false;
     // Not given until the window has read them.
     TKappaPolynomial FKappaN{0, {}, false}, FKappaP{0, {}, false};
     TTransientFit FFit;

@@ -478,18 +478,23 @@ TEST(HistoryTable, DeletingEverythingStillLeavesAnEmptyRowForTheNextResult) {
     EXPECT_EQ(Column(grid.get(), 1), (std::vector<std::string>{"30", "60", ""}));
     EXPECT_EQ(grid->Cells(1, 0), "  Ta [C]  ");
 
-    ToggleAllHistoryMarks(grid.get(), false);  // the right button inverts rows 1...
-    EXPECT_FALSE(HistoryRowMarked(grid.get(), 0));
+    // The corner stays on through the delete; the right button inverts rows
+    // 1... and leaves it so.
+    EXPECT_TRUE(HistoryRowMarked(grid.get(), 0));
+    ToggleAllHistoryMarks(grid.get(), false);
+    EXPECT_TRUE(HistoryRowMarked(grid.get(), 0));
     EXPECT_TRUE(HistoryRowMarked(grid.get(), 1));
 }
 
 TEST(HistoryTable, ProposedNameUsesTheFileNameDateForm) {
     const TDateTime when = EncodeDate(2026, 12, 12) + EncodeTime(13, 5, 9, 0);
-    const AnsiString name = ProposedHistoryFileName("", when);
+    const AnsiString name = ProposedHistoryFileName(nullptr, when);
     EXPECT_EQ(name, "Z-Meter Default " + DateTimeToFileNameStr(when) + ".txt");
     EXPECT_EQ(name.Pos("\\"), 0);
     EXPECT_EQ(name.Pos("/"), 0);
-    EXPECT_EQ(ProposedHistoryFileName("TB-127", when).Pos("Z-Meter TB-127 "), 1);
+    TEC_kw4170 cooler;
+    cooler.Name = "TB-127";
+    EXPECT_EQ(ProposedHistoryFileName(&cooler, when).Pos("Z-Meter TB-127 "), 1);
 }
 
 // The window opens at its own size, 695 x 442, its grid filling it.
@@ -539,6 +544,48 @@ TEST(HistoryWindow, ClicksMarkRowsAndThePopupDeletes) {
     for (int r = 0; r < g->RowCount(); ++r) EXPECT_TRUE(HistoryRowMarked(g, r));
     click(0, 0, false);
     for (int r = 0; r < g->RowCount(); ++r) EXPECT_FALSE(HistoryRowMarked(g, r));
+    delete form;
+}
+
+
+// The corner's mark is its toggle: a left click marks every row when it is
+// off and clears every mark when it is on. Delete clears the rows' marks, not
+// the corner's: after the corner marked everything, a right click on it
+// unmarked the rows and one row was marked and deleted, the corner is still
+// on, so its next left click clears (nothing shows marked) and the one after
+// marks every row.
+TEST(HistoryWindow, TheCornerKeepsItsToggleThroughADelete) {
+    THistoryForm* form = THistoryForm::Create(nullptr, 11);
+    TStringGrid* g = form->HGrid;
+    for (int i = 1; i <= 3; ++i) AddHistoryRow(g, {IntToStr(i * 10)});
+    form->Show();
+    FlushPaint();
+    auto click = [&](int col, int row, MouseButton button) {
+        const TRect r = g->CellRect(col, row);
+        const TPoint p = g->ClientToScreen(TPoint(r.Left + 3, r.Top + 3));
+        InputMouseButton(POINT{p.x, p.y}, button, true);
+        InputMouseButton(POINT{p.x, p.y}, button, false);
+        Application->ProcessMessages();
+    };
+    auto marked = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < g->RowCount(); ++r)
+            if (HistoryRowMarked(g, r)) rows.push_back(r);
+        return rows;
+    };
+    click(0, 0, MouseButton::Left);    // every row, the corner too
+    click(0, 0, MouseButton::Right);   // the rows below inverted: none
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    click(0, 2, MouseButton::Left);
+    SetMenuHook([](const std::vector<TMenuHookItem>&) { return AnsiString("Delete"); });
+    click(2, 1, MouseButton::Right);
+    SetMenuHook({});
+    EXPECT_EQ(Column(g, 1), (std::vector<std::string>{"10", "30", ""}));
+
+    click(0, 0, MouseButton::Left);
+    EXPECT_EQ(marked(), std::vector<int>{}) << "the corner was still on: its click clears";
+    click(0, 0, MouseButton::Left);
+    EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 3}));
     delete form;
 }
 

@@ -10,12 +10,18 @@
 #include "platform/rtl/SysUtils.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TesterProgram.h"
+#include "support/UserInput.h"
+#include "app/Addtype.h"
+#include "app/UnitMainV2.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -491,6 +497,108 @@ TEST_F(ZMeterSimulator, MeasureAfterTheWorkerHasEndedFailsAtOnce) {
     EXPECT_EQ(view.Caption, "Measure");
     EXPECT_EQ(boxes.Boxes, std::vector<std::string>{
                                "Error|KW4170 device not found. Check connection and\ncommunication parameters."});
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program: a cooler picked in the database window, a measurement
+// through the Z-meter's Measure button, and the history's save.
+class ZMeterInTheProgram : public TesterProgramTest {};
+
+// The save proposes the selected cooler's name, also the empty name of a
+// cooler picked from an empty base (the main window's caption then ends in
+// "- "); only without a selected cooler does it say "Default".
+TEST_F(ZMeterInTheProgram, TheHistorysProposedNameCarriesTheSelectedCoolersName) {
+    struct Case {
+        const char* cooler;   // nullptr: no cooler in the base
+        const char* proposed;
+    };
+    for (const Case& c : {Case{"TB-127", "Z-Meter TB-127 "}, Case{nullptr, "Z-Meter  "}}) {
+        SCOPED_TRACE(c.proposed);
+        std::filesystem::remove_all(Folder.Dir / "own");
+        std::filesystem::create_directories(Folder.Dir / "own");
+        ASSERT_TRUE(StartProgram("[ZMeter]\nTm=1\nTstep=20\n[ListTECBASE]\nOwn=" + Folder.Path("own/") + "\n"));
+        GlobalSettings.TecBaseFolder = AnsiString(Folder.Path("own/"));
+        if (c.cooler) {
+            TEC_kw4170 t;
+            t.Name = c.cooler;
+            ASSERT_EQ(WriteTecFile(AnsiString(Folder.Path(std::string("own/") + c.cooler + ".TEC")), t), 0);
+        }
+        Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Tau = 0.2; });
+        ASSERT_TRUE(Connect());
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("TypeForm", [](TCustomForm* f) { userinput::ClickMiddle(static_cast<TTypeForm*>(f)->KwButton3); });
+        Main->CoolerSelection1->Click();
+        ASSERT_NE(Main->Cooler(), nullptr);
+        Main->ZAir1->Click();
+        TForm_ZMeter* z = Main->ZMeterWindow();
+        ASSERT_NE(z, nullptr);
+        userinput::ClickMiddle(z->BitBtn_Measure);
+        ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
+        ASSERT_FALSE(z->Procedure().HistorySaved);
+        AnsiString proposed;
+        dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
+            proposed = r.FileName;
+            return false;
+        });
+        Main->Save1->Click();
+        EXPECT_EQ(proposed.Pos(c.proposed), 1) << proposed.c_str();
+        EXPECT_GT(proposed.Length(), static_cast<int>(std::strlen(c.proposed)) + 4);
+        dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+        dialogs.AnswerMessageBox(mrNo);    // "The measuring history not saved."
+        userinput::ClickMiddle(z->BmpButton_Close);
+        Main->FOpenWindowKind = 0;
+        delete Main;
+        Main = nullptr;
+        Sim->Stop();
+        Sim.reset();
+    }
+}
+
+
+// The Z-meter reads the main window's cooler when it computes, not the one it
+// found as it opened: a cooler dropped in the database window meanwhile (its
+// record freed) leaves the next result uncorrected, as without a cooler.
+TEST_F(ZMeterInTheProgram, ACoolerDroppedWhileTheWindowIsOpenIsNoLongerUsed) {
+    std::filesystem::create_directories(Folder.Dir / "own");
+    ASSERT_TRUE(StartProgram("[ZMeter]\nTm=1\nTstep=20\n[ListTECBASE]\nOwn=" + Folder.Path("own/") + "\n"));
+    GlobalSettings.TecBaseFolder = AnsiString(Folder.Path("own/"));
+    TEC_kw4170 t;
+    t.Name = "TB-127";
+    t.ColdA = t.ColdB = t.HotA = t.HotB = 40;
+    t.CeramicsThickness = 0.8;
+    t.PelletA = t.PelletB = 1.4;
+    t.PelletHeight = 1.6;
+    t.PelletCount = 254;
+    t.WireResistivity = 1.7e-5;
+    t.WireLength = 100;
+    t.WireDiameter = 0.5;
+    ASSERT_EQ(WriteTecFile(AnsiString(Folder.Path("own/TB-127.TEC")), t), 0);
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Tau = 0.2; });
+    ASSERT_TRUE(Connect());
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("TypeForm", [](TCustomForm* f) { userinput::ClickMiddle(static_cast<TTypeForm*>(f)->KwButton3); });
+    Main->CoolerSelection1->Click();
+    ASSERT_NE(Main->Cooler(), nullptr);
+    Main->ZAir1->Click();
+    TForm_ZMeter* z = Main->ZMeterWindow();
+    ASSERT_NE(z, nullptr);
+    // Cancel in the database window drops the cooler.
+    dialogs.WhileModal("TypeForm", [](TCustomForm* f) { userinput::ClickMiddle(static_cast<TTypeForm*>(f)->KwButton4); });
+    Main->CoolerSelection1->Click();
+    ASSERT_EQ(Main->Cooler(), nullptr);
+    userinput::ClickMiddle(z->BitBtn_Measure);
+    ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
+    EXPECT_NE(z->ResultLabel("Label_Z")->Caption(), "---");
+    EXPECT_EQ(z->ResultLabel("Label_Zp")->Caption(), "0.000");
+    EXPECT_EQ(z->ResultLabel("Label_Corr")->Caption(), "0.000");
+    TStringGrid* g = Main->HistoryWindow()->HGrid;
+    for (int col = 10; col <= 16; ++col) EXPECT_EQ(g->Cells(col, 1), "-") << col;
+    dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+    dialogs.AnswerMessageBox(mrNo);    // "The measuring history not saved."
+    userinput::ClickMiddle(z->BmpButton_Close);
 }
 
 }  // namespace
