@@ -626,10 +626,13 @@ void TFormPlotAxis::ELogBaseChange(TObject*) {
 }
 
 void TFormPlotAxis::LogEClick(TObject*) {
-    if (!CanChange() || FRefreshing || !LogE->Checked()) return;
+    if (!CanChange() || FRefreshing) return;
     // The text holds 15 digits; the base takes e itself, so it reads as e.
+    // A click on a box already checked (base e) unchecks it: it is checked
+    // again, as the base it stands for.
     FRefreshing = true;
     ELogBase->SetText(FloatToStr(std::exp(1.0)));
+    LogE->SetChecked(true);
     FRefreshing = false;
     TheAxis->SetLogarithmicBase(std::exp(1.0));
     LogE->SetEnabled(false);

@@ -571,6 +571,31 @@ TEST_F(AxisPageTest, LogBaseIgnoresOneAndZero) {
     EXPECT_FALSE(page->LogE->Enabled());
 }
 
+// A click on "e" gives the axis the base e whatever the box showed: the box
+// then reads checked and is disabled. On an axis already in base e the page
+// opens with the box checked and enabled, and a click there must not leave it
+// unchecked beside the base e it stands for.
+TEST_F(AxisPageTest, TheEBoxClickedLeavesBaseECheckedAndDisabled) {
+    const double e = std::exp(1.0);
+    for (double base : {2.0, e}) {
+        SCOPED_TRACE(base);
+        TChart fresh(FForm);
+        fresh.SetParent(FForm);
+        fresh.LeftAxis()->SetLogarithmic(true);
+        fresh.LeftAxis()->SetLogarithmicBase(base);
+        TFormPlotAxis* page = Open(fresh.LeftAxis());
+        Settle();
+        ASSERT_TRUE(page->LogE->Enabled());
+        EXPECT_EQ(page->LogE->Checked(), base == e);
+        ClickMiddle(page->LogE);
+        EXPECT_EQ(fresh.LeftAxis()->LogarithmicBase(), e);
+        EXPECT_EQ(page->ELogBase->Text(), FloatToStr(e));
+        EXPECT_TRUE(page->LogE->Checked());
+        EXPECT_FALSE(page->LogE->Enabled());
+        delete page;
+    }
+}
+
 // Typed and left with Tab: a base the axis refuses (1, 0) or text that is no
 // number leaves the base in force, and the field shows it again.
 TEST_F(AxisPageTest, ALogBaseRefusedShowsTheBaseInForceWhenLeft) {
