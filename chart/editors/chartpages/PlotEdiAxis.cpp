@@ -25,7 +25,9 @@ constexpr int StandardAxes = 6;
 bool IsDepthAxis(const TChartAxis* Axis) { return dynamic_cast<const TChartDepthAxis*>(Axis) != nullptr; }
 
 AnsiString AxisValueText(TChartAxis* Axis, double Value) {
-    if (Axis->IsDateTime()) return Value >= 1 ? DateTimeToStr(Value) : TimeToStr(Value);
+    // A day or more: the date, then the time, even at midnight (which the
+    // runtime's combined text would leave out).
+    if (Axis->IsDateTime()) return Value >= 1 ? DateToStr(Value) + " " + TimeToStr(Value) : TimeToStr(Value);
     return FormatFloat(Axis->AxisValuesFormat(), Value);
 }
 }  // namespace

@@ -555,6 +555,26 @@ TEST_F(AxisPageTest, MinimumDialogOfADateTimeAxisReadsDateAndTime) {
     EXPECT_DOUBLE_EQ(chart->BottomAxis()->Minimum(), 0.5);
 }
 
+// A date-time axis shows its minimum and maximum of a day or more as the
+// date followed by the time, midnight included; under a day, the time alone.
+TEST_F(AxisPageTest, ADateTimeAxisShowsItsLimitsAsDateAndTime) {
+    s1->XValues()->SetDateTime(true);
+    const struct {
+        double Min, Max;
+    } cases[] = {{2.25, 40}, {0.25, 3.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Max);
+        chart->BottomAxis()->SetAutomatic(false);
+        chart->BottomAxis()->SetMinMax(c.Min, c.Max);
+        TFormPlotAxis* page = Open(chart->BottomAxis());
+        ClickTab(page->TabScales);
+        const auto shown = [](double v) { return v >= 1 ? DateToStr(v) + " " + TimeToStr(v) : TimeToStr(v); };
+        EXPECT_EQ(page->LAxisMin->Caption(), shown(c.Min));
+        EXPECT_EQ(page->LAxisMax->Caption(), shown(c.Max));
+        delete page;
+    }
+}
+
 TEST_F(AxisPageTest, LogBaseIgnoresOneAndZero) {
     chart->LeftAxis()->SetLogarithmic(true);
     TFormPlotAxis* page = Open(chart->LeftAxis());
