@@ -25,7 +25,9 @@ constexpr int StandardAxes = 6;
 bool IsDepthAxis(const TChartAxis* Axis) { return dynamic_cast<const TChartDepthAxis*>(Axis) != nullptr; }
 
 AnsiString AxisValueText(TChartAxis* Axis, double Value) {
-    if (Axis->IsDateTime()) return Value >= 1 ? DateTimeToStr(Value) : TimeToStr(Value);
+    // A day or more: the date, then the time, even at midnight (which the
+    // runtime's combined text would leave out).
+    if (Axis->IsDateTime()) return Value >= 1 ? DateToStr(Value) + " " + TimeToStr(Value) : TimeToStr(Value);
     return FormatFloat(Axis->AxisValuesFormat(), Value);
 }
 }  // namespace
@@ -626,10 +628,13 @@ void TFormPlotAxis::ELogBaseChange(TObject*) {
 }
 
 void TFormPlotAxis::LogEClick(TObject*) {
-    if (!CanChange() || FRefreshing || !LogE->Checked()) return;
+    if (!CanChange() || FRefreshing) return;
     // The text holds 15 digits; the base takes e itself, so it reads as e.
+    // A click on a box already checked (base e) unchecks it: it is checked
+    // again, as the base it stands for.
     FRefreshing = true;
     ELogBase->SetText(FloatToStr(std::exp(1.0)));
+    LogE->SetChecked(true);
     FRefreshing = false;
     TheAxis->SetLogarithmicBase(std::exp(1.0));
     LogE->SetEnabled(false);

@@ -49,6 +49,16 @@ TPlotCustomTool* PageNumberTool(TCustomChart* Chart) {
     }
     return nullptr;
 }
+
+// Whether any page-number tool of the chart shows the page, the first or another.
+bool HasActivePageNumberTool(TCustomChart* Chart) {
+    if (!PlotPageNumToolClass) return false;
+    for (int t = 0; t < Chart->Tools()->Count(); ++t) {
+        TPlotCustomTool* tool = Chart->Tools()->Get(t);
+        if (tool->InheritsFrom(PlotPageNumToolClass) && tool->Active()) return true;
+    }
+    return false;
+}
 }  // namespace
 
 void TFormPlotPage::FormShow(TObject*) {
@@ -62,8 +72,7 @@ void TFormPlotPage::FormShow(TObject*) {
     CBPageLegend->SetChecked(chart->Legend()->CurrentPage());
     ShowPages();
     CBPageNum->SetVisible(PlotPageNumToolClass != nullptr);
-    TPlotCustomTool* tool = PageNumberTool(chart);
-    CBPageNum->SetChecked(tool && tool->Active());
+    CBPageNum->SetChecked(HasActivePageNumberTool(chart));
     FShowing = true;
 }
 

@@ -555,6 +555,26 @@ TEST_F(AxisPageTest, MinimumDialogOfADateTimeAxisReadsDateAndTime) {
     EXPECT_DOUBLE_EQ(chart->BottomAxis()->Minimum(), 0.5);
 }
 
+// A date-time axis shows its minimum and maximum of a day or more as the
+// date followed by the time, midnight included; under a day, the time alone.
+TEST_F(AxisPageTest, ADateTimeAxisShowsItsLimitsAsDateAndTime) {
+    s1->XValues()->SetDateTime(true);
+    const struct {
+        double Min, Max;
+    } cases[] = {{2.25, 40}, {0.25, 3.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Max);
+        chart->BottomAxis()->SetAutomatic(false);
+        chart->BottomAxis()->SetMinMax(c.Min, c.Max);
+        TFormPlotAxis* page = Open(chart->BottomAxis());
+        ClickTab(page->TabScales);
+        const auto shown = [](double v) { return v >= 1 ? DateToStr(v) + " " + TimeToStr(v) : TimeToStr(v); };
+        EXPECT_EQ(page->LAxisMin->Caption(), shown(c.Min));
+        EXPECT_EQ(page->LAxisMax->Caption(), shown(c.Max));
+        delete page;
+    }
+}
+
 TEST_F(AxisPageTest, LogBaseIgnoresOneAndZero) {
     chart->LeftAxis()->SetLogarithmic(true);
     TFormPlotAxis* page = Open(chart->LeftAxis());
@@ -569,6 +589,31 @@ TEST_F(AxisPageTest, LogBaseIgnoresOneAndZero) {
     EXPECT_EQ(chart->LeftAxis()->LogarithmicBase(), std::exp(1.0));
     EXPECT_TRUE(page->LogE->Checked());
     EXPECT_FALSE(page->LogE->Enabled());
+}
+
+// A click on "e" gives the axis the base e whatever the box showed: the box
+// then reads checked and is disabled. On an axis already in base e the page
+// opens with the box checked and enabled, and a click there must not leave it
+// unchecked beside the base e it stands for.
+TEST_F(AxisPageTest, TheEBoxClickedLeavesBaseECheckedAndDisabled) {
+    const double e = std::exp(1.0);
+    for (double base : {2.0, e}) {
+        SCOPED_TRACE(base);
+        TChart fresh(FForm);
+        fresh.SetParent(FForm);
+        fresh.LeftAxis()->SetLogarithmic(true);
+        fresh.LeftAxis()->SetLogarithmicBase(base);
+        TFormPlotAxis* page = Open(fresh.LeftAxis());
+        Settle();
+        ASSERT_TRUE(page->LogE->Enabled());
+        EXPECT_EQ(page->LogE->Checked(), base == e);
+        ClickMiddle(page->LogE);
+        EXPECT_EQ(fresh.LeftAxis()->LogarithmicBase(), e);
+        EXPECT_EQ(page->ELogBase->Text(), FloatToStr(e));
+        EXPECT_TRUE(page->LogE->Checked());
+        EXPECT_FALSE(page->LogE->Enabled());
+        delete page;
+    }
 }
 
 // Typed and left with Tab: a base the axis refuses (1, 0) or text that is no

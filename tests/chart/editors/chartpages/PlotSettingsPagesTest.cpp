@@ -235,6 +235,38 @@ TEST_F(SettingsPagesTest, PageNumberBoxNeedsTheToolClass) {
     EXPECT_FALSE(chart->Tools()->Get(0)->Active());
 }
 
+// "Show Page Number" reads whether any page-number tool of the chart is
+// active, not only the first: a chart whose first such tool is off but whose
+// second one shows the page number opens with the box checked.
+TEST_F(SettingsPagesTest, PageNumberBoxShowsAnActiveToolBeyondTheFirst) {
+    const bool registered = PlotPageNumToolClass != nullptr;
+    if (!registered) PlotPageNumToolInitialization();
+    struct TUnregister {
+        bool Registered;
+        ~TUnregister() {
+            if (!Registered) PlotPageNumToolFinalization();
+        }
+    } unregister{registered};
+    struct Case {
+        const char* Name;
+        bool First, Second, Checked;
+    };
+    for (const Case& c : {Case{"none active", false, false, false}, Case{"first active", true, false, true},
+                          Case{"second active", false, true, true}}) {
+        SCOPED_TRACE(c.Name);
+        TChart fresh(FForm);
+        fresh.SetParent(FForm);
+        for (bool active : {c.First, c.Second}) {
+            auto* tool = new TPageNumTool(FForm);
+            tool->SetActive(active);
+            fresh.Tools()->Add(tool);
+        }
+        auto* page = Embed(new TFormPlotPage(FForm, &fresh));
+        EXPECT_EQ(page->CBPageNum->Checked(), c.Checked);
+        delete page;
+    }
+}
+
 // A PDF printer in a private folder for the printing cases.
 class PrintingPagesTest : public SettingsPagesTest {
 protected:
