@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,6 +82,44 @@ TEST(KwProgressBar, AReadBackBarGoesOnFromThePartsItWasSavedWith) {
     const std::string again = ComponentToText(&back);
     EXPECT_NE(again.find("PartsComplete = 6"), std::string::npos) << again;
     EXPECT_NE(again.find("TotalParts = 10"), std::string::npos) << again;
+}
+
+
+// What a user set on a bar comes back from its form as it was, also where the
+// bar style or the bounds would otherwise make it anew while the form is read.
+TEST(KwProgressBar, SettingsTheStyleOrTheBoundsWouldRemakeSurviveASaveAndALoad) {
+    struct Case {
+        const char* Name;
+        std::function<void(TKwProgressBar*)> Set;
+        std::function<int(TKwProgressBar*)> Get;
+    } cases[] = {
+        {"an LED bar without its ring", [](TKwProgressBar* b) { b->SetBarStyle(bsLED); b->SetInteriorOffset(0); },
+         [](TKwProgressBar* b) { return int(b->InteriorOffset()); }},
+        {"an LED bar keeping its percent text", [](TKwProgressBar* b) { b->SetBarStyle(bsLED); b->SetShowPercent(true); },
+         [](TKwProgressBar* b) { return int(b->ShowPercent()); }},
+        {"a tall bar made horizontal", [](TKwProgressBar* b) { b->SetBounds(0, 0, 20, 200); b->SetOrientation(orHorizontal); },
+         [](TKwProgressBar* b) { return int(b->Orientation()); }},
+        {"a wide bar made vertical", [](TKwProgressBar* b) { b->SetBounds(0, 0, 300, 24); b->SetOrientation(orVertical); },
+         [](TKwProgressBar* b) { return int(b->Orientation()); }},
+        {"a font colour chosen after the bar colour", [](TKwProgressBar* b) { b->SetBarColor(clRed); b->Font()->SetColor(clBlue); },
+         [](TKwProgressBar* b) { return int(b->Font()->Color()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(nullptr);
+        static_cast<TComponent*>(&form)->SetName("Host");
+        auto* bar = new TKwProgressBar(&form);
+        static_cast<TComponent*>(bar)->SetName("Bar1");
+        bar->SetParent(&form);
+        c.Set(bar);
+        const int set = c.Get(bar);
+        const std::string text = ComponentToText(&form);
+        TForm back(nullptr);
+        ComponentFromText(text, &back);
+        auto* read = dynamic_cast<TKwProgressBar*>(back.FindComponent("Bar1"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(c.Get(read), set) << text;
+    }
 }
 
 }  // namespace
