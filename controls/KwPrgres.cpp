@@ -191,13 +191,13 @@ void TKwCustomProgressBar::CustomFramingChanged() {
 void TKwCustomProgressBar::Dispatch(TMessage& Message) {
     if (Message.Msg == CM_HITTEST) {
         TGraphicControl::Dispatch(Message);
-        // The status bar's size grip reaches over the bar's right end.
+        // The status bar answers for the bar's right end, asked with the
+        // bar's own point: the bar then leaves the mouse there to the status
+        // bar and its size grip, as a status pane does.
         auto* bar = dynamic_cast<TKwStatusBar*>(Parent());
         auto& hit = MessageAs<TCMHitTest>(Message);
-        if (bar && bar->HandleAllocated() && hit.XPos() >= ClientWidth() - 12) {
-            const TPoint p = ClientToScreen(TPoint(hit.XPos(), hit.YPos()));
-            Message.Result = bar->Perform(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
-        }
+        if (bar && bar->HandleAllocated() && hit.XPos() >= ClientWidth() - 12)
+            Message.Result = bar->Perform(WM_NCHITTEST, Message.WParam, Message.LParam);
         return;
     }
     TGraphicControl::Dispatch(Message);

@@ -2,9 +2,12 @@
 // counts), styles, orientation and the change event.
 #include "controls/KwPrgres.h"
 
+#include "controls/KwStatus.h"
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
+#include "support/FormTest.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,40 @@ TEST(KwProgressBar, SettingsTheStyleOrTheBoundsWouldRemakeSurviveASaveAndALoad) 
         auto* read = dynamic_cast<TKwProgressBar*>(back.FindComponent("Bar1"));
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(c.Get(read), set) << text;
+    }
+}
+
+class KwProgressBarOnAStatusBar : public FormTest {};
+
+// On a status bar the bar's rightmost 12 pixels belong to the status bar, as
+// far as the mouse goes, so that its size grip is reached over the bar.
+TEST_F(KwProgressBarOnAStatusBar, LeavesTheMouseToTheStatusBarOverItsLast12Pixels) {
+    struct Moves : TObject {
+        std::vector<std::string> seen;
+        void Moved(TObject* Sender, TShiftState, int, int) { seen.push_back(Sender->ClassName().c_str()); }
+    } moves;
+    FForm = NewForm<TForm>(nullptr);
+    FForm->SetBounds(100, 100, 400, 300);
+    auto* status = new TKwStatusBar(FForm);
+    status->SetParent(FForm);
+    auto* bar = new TKwProgressBar(FForm);
+    bar->SetParent(status);
+    bar->SetAlign(alRight);
+    bar->SetWidth(150);
+    bar->OnMouseMove = TMouseMoveEvent(&moves, &Moves::Moved);
+    status->OnMouseMove = TMouseMoveEvent(&moves, &Moves::Moved);
+    FForm->Show();
+    Settle();
+    const struct {
+        int X;
+        const char* Taker;
+    } points[] = {{bar->Width() - 13, "TKwProgressBar"}, {bar->Width() - 12, "TKwStatusBar"},
+                  {bar->Width() - 2, "TKwStatusBar"}, {0, "TKwProgressBar"}};
+    for (const auto& p : points) {
+        moves.seen.clear();
+        userinput::MoveMouseTo(bar, TPoint(p.X, bar->Height() / 2));
+        Application->ProcessMessages();
+        EXPECT_EQ(moves.seen, std::vector<std::string>{p.Taker}) << "at " << p.X;
     }
 }
 
