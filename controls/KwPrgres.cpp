@@ -44,12 +44,21 @@ void TKwProgressBar::DescribeClass(TClassBuilder<TKwProgressBar>& c) {
         .Default(AllFrameControllerNotifications());
     c.Property("GradientDirection", &T::GradientDirection, &T::SetGradientDirection)
         .Default(KwCommon::gdHorizontalCenter);
-    c.Property("InteriorOffset", &T::InteriorOffset, &T::SetInteriorOffset).Default(0);
+    // The bar style sets the ring and the percent text as it is read, and the
+    // bounds set the orientation: each is written whenever it differs from
+    // what those make of it, so a user's own value is read back after them.
+    c.Property("InteriorOffset", &T::InteriorOffset, &T::SetInteriorOffset)
+        .NoDefault()
+        .Stored([](const T& b) { return b.InteriorOffset() != (b.BarStyle() == bsLED ? 1 : 0); });
     c.Property("NumSegments", &T::NumSegments, &T::SetNumSegments).Default(20);
-    c.Property("Orientation", &T::Orientation, &T::SetOrientation).Default(orHorizontal);
+    c.Property("Orientation", &T::Orientation, &T::SetOrientation).NoDefault().Stored([](const T& b) {
+        return b.Orientation() != orHorizontal || b.Orientation() != b.OrientationOfBounds();
+    });
     c.Property("PartsComplete", &T::PartsComplete, &T::SetPartsComplete).Default(0);
     c.Property("Percent", &T::Percent, &T::SetPercent).Default(0);
-    c.Property("ShowPercent", &T::ShowPercent, &T::SetShowPercent).Default(true);
+    c.Property("ShowPercent", &T::ShowPercent, &T::SetShowPercent).NoDefault().Stored([](const T& b) {
+        return b.ShowPercent() != (b.BarStyle() != bsLED);
+    });
     c.Property("ThemeAware", &T::ThemeAware, &T::SetThemeAware).Default(true);
     c.Property("TotalParts", &T::TotalParts, &T::SetTotalParts).Default(0);
     c.Property("OnChange", &T::OnChange);
@@ -103,7 +112,8 @@ void TKwCustomProgressBar::SetNumSegments(int Value) {
 void TKwCustomProgressBar::SetBarColor(TColor Value) {
     if (FBarColor == Value) return;
     FBarColor = Value;
-    Font()->SetColor(Value);
+    // A form being read holds the font as it was saved, its colour included.
+    if (!ComponentState().Contains(csLoading)) Font()->SetColor(Value);
     Repaint();
 }
 
@@ -148,7 +158,7 @@ void TKwCustomProgressBar::Loaded() {
 
 void TKwCustomProgressBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    SetOrientation(Width() < Height() ? orVertical : orHorizontal);
+    SetOrientation(OrientationOfBounds());
 }
 
 void TKwCustomProgressBar::SetFrameController(TKwFrameController* Value) {
@@ -181,13 +191,13 @@ void TKwCustomProgressBar::CustomFramingChanged() {
 void TKwCustomProgressBar::Dispatch(TMessage& Message) {
     if (Message.Msg == CM_HITTEST) {
         TGraphicControl::Dispatch(Message);
-        // The status bar's size grip reaches over the bar's right end.
+        // The status bar answers for the bar's right end, asked with the
+        // bar's own point: the bar then leaves the mouse there to the status
+        // bar and its size grip, as a status pane does.
         auto* bar = dynamic_cast<TKwStatusBar*>(Parent());
         auto& hit = MessageAs<TCMHitTest>(Message);
-        if (bar && bar->HandleAllocated() && hit.XPos() >= ClientWidth() - 12) {
-            const TPoint p = ClientToScreen(TPoint(hit.XPos(), hit.YPos()));
-            Message.Result = bar->Perform(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
-        }
+        if (bar && bar->HandleAllocated() && hit.XPos() >= ClientWidth() - 12)
+            Message.Result = bar->Perform(WM_NCHITTEST, Message.WParam, Message.LParam);
         return;
     }
     TGraphicControl::Dispatch(Message);

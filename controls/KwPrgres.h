@@ -28,6 +28,8 @@ public:
     virtual void SetPartsComplete(TUnsignedLongint Value);
     TOrientation Orientation() const { return FOrientation; }
     virtual void SetOrientation(TOrientation Value);
+    // Vertical when the bar is narrower than it is high.
+    TOrientation OrientationOfBounds() const { return Width() < Height() ? orVertical : orHorizontal; }
     int NumSegments() const { return FNumSegments; }
     virtual void SetNumSegments(int Value);
     TColor BarColor() const { return FBarColor; }
