@@ -398,11 +398,7 @@ struct TComPortThead::TReadingsHandOver {
     static constexpr std::size_t MaxWaiting = 100;
     static constexpr std::uint64_t CallGapMs = 200;
     std::uint64_t LastCall = 0;           // worker thread only
-    struct TItem {
-        TDeviceReadings Readings;
-        Word Mode;
-        Cardinal ElapsedMs;
-    };
+    using TItem = IDeviceMainWindow::TTimedReadings;
     std::mutex Lock;
     std::vector<TItem> Items;
     bool Queued = false;                  // a call to take them is on its way
@@ -678,7 +674,7 @@ void TComPortThead::SendWaitingReadings() {
             handOver->Queued = false;
         }
         try {
-            for (const auto& item : items) window->ShowReadings(item.Readings, item.Mode, item.ElapsedMs);
+            window->ShowReadingsBatch(items);
         } catch (...) {
             std::lock_guard lock(handOver->Lock);
             if (!handOver->Error) handOver->Error = std::current_exception();

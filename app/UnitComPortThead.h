@@ -234,6 +234,17 @@ public:
     // Live chart, LED, VAC pane, and the copy for the test window of `mode`,
     // which the main window looks up and skips when it is no longer open.
     virtual void ShowReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) = 0;
+    // The readings polled since the last hand-over, oldest first, each as
+    // ShowReadings takes it. A window may bring its picture up to date once
+    // for all of them; by default each is shown in turn.
+    struct TTimedReadings {
+        TDeviceReadings Readings;
+        Word Mode;
+        Cardinal ElapsedMs;
+    };
+    virtual void ShowReadingsBatch(const std::vector<TTimedReadings>& batch) {
+        for (const TTimedReadings& item : batch) ShowReadings(item.Readings, item.Mode, item.ElapsedMs);
+    }
     // The worker's error code changed (also back to 0).
     virtual void DeliverErrorPanel(int error) = 0;
     // A modal box with an error icon and an OK button.

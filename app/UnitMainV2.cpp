@@ -111,35 +111,42 @@ bool WriteConstantsShowingErrors() {
 
 // --- live chart ------------------------------------------------------------------
 
-void TLiveTemperatures::Range(const std::vector<TPoint>& points, double& lo, double& hi) {
-    if (points.empty()) return;
-    double mn = points.front().Y, mx = points.front().Y;
-    for (const TPoint& p : points) {
-        mn = std::min(mn, p.Y);
-        mx = std::max(mx, p.Y);
-    }
-    lo = mn - std::fabs(0.2 * mn);
-    hi = mx + std::fabs(0.2 * mx);
+void TLiveTemperatures::Band(double smallest, double largest, double& lo, double& hi) {
+    lo = smallest - std::fabs(0.2 * smallest);
+    hi = largest + std::fabs(0.2 * largest);
     // Readings that are all 0 leave no band: the line would lie on its edge,
     // away from its label. Five degrees either side, the band a steady 25 degrees
     // gets, shows it flat at its label among whole-number labels.
     if (hi - lo < 1e-6) {
-        lo = mn - 5;
-        hi = mx + 5;
+        lo = smallest - 5;
+        hi = largest + 5;
+    }
+}
+
+void TLiveTemperatures::Extremes(const std::vector<TPoint>& points, double& smallest, double& largest) {
+    if (points.empty()) return;
+    smallest = largest = points.front().Y;
+    for (const TPoint& p : points) {
+        smallest = std::min(smallest, p.Y);
+        largest = std::max(largest, p.Y);
     }
 }
 
 void TLiveTemperatures::AddHot(double t) {
     FHot.push_back({FHot.empty() ? 1.0 : FHot.back().X + 1.0, t});
     HotText = FormatFloat("0.0", t);
-    Range(FHot, HotMin, HotMax);
+    FHotSmallest = FHot.size() == 1 ? t : std::min(FHotSmallest, t);
+    FHotLargest = FHot.size() == 1 ? t : std::max(FHotLargest, t);
+    Band(FHotSmallest, FHotLargest, HotMin, HotMax);
     if (static_cast<int>(FHot.size()) >= KeepPoints) ScrollTemperatureChart();
 }
 
 void TLiveTemperatures::AddCold(double t) {
     FCold.push_back({FCold.empty() ? 1.0 : FCold.back().X + 1.0, t});
     ColdText = FormatFloat("0.0", t);
-    Range(FCold, ColdMin, ColdMax);
+    FColdSmallest = FCold.size() == 1 ? t : std::min(FColdSmallest, t);
+    FColdLargest = FCold.size() == 1 ? t : std::max(FColdLargest, t);
+    Band(FColdSmallest, FColdLargest, ColdMin, ColdMax);
     // The hot point of the same number: the two series scroll together.
     const int index = static_cast<int>(FCold.size()) - 1 + FColdOffset - FHotOffset;
     if (index >= 0 && index < static_cast<int>(FHot.size()))
@@ -159,6 +166,9 @@ void TLiveTemperatures::ScrollTemperatureChart() {
     FCold.erase(FCold.begin(), FCold.begin() + cold);
     FHotOffset += hot;
     FColdOffset += cold;
+    // The band follows at the next reading, from the points still kept.
+    Extremes(FHot, FHotSmallest, FHotLargest);
+    Extremes(FCold, FColdSmallest, FColdLargest);
     if (FHot.empty()) return;
     const double last = FHot.back().X;
     BottomMin = last - KeepPoints + ScrollPoints;
@@ -665,7 +675,7 @@ void TForm_Main_::ShowReadings(const TDeviceReadings& readings, Word mode, Cardi
     // unknown: no 0 stands in for it.
     if (readings.Read & 0x1) FLive.AddHot(readings.T1);
     if (readings.Read & 0x2) FLive.AddCold(readings.T2);
-    UpdateLiveChart();
+    if (!FShowingBatch) UpdateLiveChart();
     KwGlyphStatus1->SetImageIndex((readings.Status12 & 0x80) ? 0 : 1);
     const AnsiString vac = !KwField_VAC->Enabled() ? "VAC" : readings.Vac > 0 ? "VAC = OK" : "VAC = NOK";
     if (KwField_VAC->Caption() != vac) KwField_VAC->SetCaption(vac);
@@ -673,6 +683,26 @@ void TForm_Main_::ShowReadings(const TDeviceReadings& readings, Word mode, Cardi
         window->TakeReadings(readings);
         window->TakeTimedReadings(readings, mode, elapsedMs);
     }
+}
+
+// Each reading of a hand-over goes to the labels, panes and test window as
+// it would alone; the chart follows them all at once: drawn once, and no
+// catch-up timer armed by the readings that came after its first.
+void TForm_Main_::ShowReadingsBatch(const std::vector<TTimedReadings>& batch) {
+    if (batch.empty()) return;
+    // A box a test window shows for a reading may run a hand-over of its own
+    // meanwhile: that one brings the chart up to date as well.
+    const bool showing = FShowingBatch;
+    FShowingBatch = true;
+    try {
+        for (const TTimedReadings& item : batch) ShowReadings(item.Readings, item.Mode, item.ElapsedMs);
+    } catch (...) {
+        FShowingBatch = showing;
+        UpdateLiveChart();
+        throw;
+    }
+    FShowingBatch = showing;
+    UpdateLiveChart();
 }
 
 void TForm_Main_::DeliverErrorPanel(int error) {

@@ -81,8 +81,13 @@ public:
     AnsiString HotText = "-", ColdText = "-", DifferenceText = "-";
 
 private:
-    static void Range(const std::vector<TPoint>& points, double& lo, double& hi);
+    // The band around a smallest and largest reading.
+    static void Band(double smallest, double largest, double& lo, double& hi);
+    static void Extremes(const std::vector<TPoint>& points, double& smallest, double& largest);
     std::vector<TPoint> FHot, FCold;
+    // The smallest and largest reading kept of each, kept up as points come
+    // and go, so a reading costs no walk over all the points kept.
+    double FHotSmallest = 0, FHotLargest = 0, FColdSmallest = 0, FColdLargest = 0;
     // Points dropped by scrolling; the difference pairs points by their index.
     int FHotOffset = 0, FColdOffset = 0;
 };
@@ -264,6 +269,7 @@ public:
     void ShowHotSideSetPoint(double setPoint) override;
     void ShowStatusBits(Byte status, Word mode) override;
     void ShowReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) override;
+    void ShowReadingsBatch(const std::vector<TTimedReadings>& batch) override;
     void DeliverErrorPanel(int error) override;
     void ShowErrorBox(const AnsiString& text, const AnsiString& caption) override;
     IZMeterReports* OpenZMeterWindow() override;
@@ -303,6 +309,9 @@ private:
     // hand-overs have stopped.
     TTimer* FLivePaintTimer = nullptr;
     std::uint64_t FLastLivePaint = 0;
+    // A hand-over's readings are being shown: the chart and its labels are
+    // brought up to date once, after the last of them.
+    bool FShowingBatch = false;
     AnsiString FLastBottomLabel;
     TForm* FTestWindow = nullptr;
     THistoryForm* FHistory = nullptr;

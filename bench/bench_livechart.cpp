@@ -34,6 +34,7 @@ TForm_Main_* MainWindow() {
 void BM_ReadingAddedAndRepainted(benchmark::State& state) {
     TForm_Main_* form = MainWindow();
     TDeviceReadings r;
+    r.Read = 0xFFFF;   // readings of every value, as the tester's "ga" gives them
     int n = 0;
     for (auto _ : state) {
         r.T1 = 25 + std::sin(n * 0.01);

@@ -840,6 +840,9 @@ void BridgeProcessEvents(DWORD timeoutMs) {
     }
     QTimer timer;
     timer.setSingleShot(true);
+    // A coarse timer may end the wait a few milliseconds before the window
+    // timer is due, which then costs a second wait and wake for nothing.
+    timer.setTimerType(Qt::PreciseTimer);
     if (timeoutMs != INFINITE) timer.start(static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

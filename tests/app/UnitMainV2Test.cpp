@@ -196,6 +196,28 @@ TEST(UnitMainV2, LiveChartBandHoldsTheReadings) {
     }
 }
 
+// The band follows the points kept: a reading scrolled away no longer
+// widens it from the next reading on.
+TEST(UnitMainV2, LiveChartBandForgetsTheReadingsScrolledAway) {
+    TLiveTemperatures chart;
+    chart.AddHot(100);
+    chart.AddCold(-100);
+    for (int i = 2; i < TLiveTemperatures::KeepPoints; ++i) {
+        chart.AddHot(20);
+        chart.AddCold(10);
+    }
+    EXPECT_DOUBLE_EQ(chart.HotMax, 120);
+    EXPECT_DOUBLE_EQ(chart.ColdMin, -120);
+    chart.AddHot(20);   // the five hundredth: the first fifty go
+    chart.AddCold(10);
+    chart.AddHot(21);
+    chart.AddCold(11);
+    EXPECT_DOUBLE_EQ(chart.HotMin, 16);
+    EXPECT_DOUBLE_EQ(chart.HotMax, 21 * 1.2);
+    EXPECT_DOUBLE_EQ(chart.ColdMin, 8);
+    EXPECT_DOUBLE_EQ(chart.ColdMax, 11 * 1.2);
+}
+
 struct MainStandIn : IDeviceMainWindow {
     std::vector<std::string> Captions, Boxes;
     int Readings = 0;
@@ -789,6 +811,48 @@ TEST_F(MainWindow, LiveChartIsDrawnAtItsPaceNotOnEveryReading) {
     EXPECT_EQ(Main->Series1->YValues()->Last(), 99);
     Pump(TForm_Main_::LiveCatchUpMs + 100);
     EXPECT_EQ(drawings.Count, before + 1);   // nothing new: no drawing
+    Main->Chart_Tcoldhot->OnAfterDraw = nullptr;
+}
+
+// The worker hands the readings polled since its last hand-over over at once:
+// every one of them reaches the chart and the labels, the chart is drawn
+// once for all of them, and no late drawing follows for the readings after
+// the first (nothing is left to draw).
+TEST_F(MainWindow, AHandOverOfReadingsIsDrawnOnceForAllOfThem) {
+    struct Drawings : TObject {
+        int Count = 0;
+        void Drawn(TObject*) { ++Count; }
+    } drawings;
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Main->Chart_Tcoldhot->OnAfterDraw = TNotifyEvent(&drawings, &Drawings::Drawn);
+    Main->Chart_Tcoldhot->Invalidate();
+    ASSERT_TRUE(PumpUntil([&] { return drawings.Count > 0; }, 5000));
+    Pump(TForm_Main_::LiveCatchUpMs + 100);
+    const int before = drawings.Count;
+
+    std::vector<IDeviceMainWindow::TTimedReadings> batch;
+    for (int i = 0; i < 9; ++i) {
+        TDeviceReadings r;
+        r.T1 = 30 + i;
+        r.T2 = 20 - i;
+        r.Read = 0xFFFF;
+        batch.push_back({r, dcModeIdle, static_cast<Cardinal>(i * 22)});
+    }
+    IDeviceMainWindow& window = *Main;
+    window.ShowReadingsBatch(batch);
+    ASSERT_TRUE(PumpUntil([&] { return drawings.Count > before; }, 1000));
+    ASSERT_EQ(Main->Series1->Count(), 9);
+    ASSERT_EQ(Main->Series2->Count(), 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(Main->Series1->YValues()->Value(i), 30 + i) << i;
+        EXPECT_EQ(Main->Series2->YValues()->Value(i), 20 - i) << i;
+    }
+    EXPECT_EQ(Main->Label_Hot->Caption(), "38.0");
+    EXPECT_EQ(Main->Label_Cold->Caption(), "12.0");
+    EXPECT_EQ(Main->Label_Diff->Caption(), "26.0");
+    Pump(TForm_Main_::LiveCatchUpMs + 100);
+    EXPECT_EQ(drawings.Count, before + 1);
     Main->Chart_Tcoldhot->OnAfterDraw = nullptr;
 }
 

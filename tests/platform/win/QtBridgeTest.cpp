@@ -349,6 +349,34 @@ TEST_F(QtBridgeTest, APressGoesToTheWindowThatGotIt) {
     EXPECT_EQ(pressed, (std::vector<HWND>{above, below}));
 }
 
+// An idle loop whose next duty is a window timer sleeps once until the
+// timer is due: it is not woken a little before, to sleep again the few
+// milliseconds left.
+TEST_F(QtBridgeTest, AnIdleLoopWakesOncePerTimerTick) {
+    HWND w = Shown(WS_POPUP, 0, RECT{0, 0, 100, 100});
+    int ticks = 0;
+    gHandlers[w] = [&ticks](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_TIMER) ++ticks;
+        return false;
+    };
+    constexpr int kTicks = 8;
+    ASSERT_TRUE(SetTimer(w, 1, 250, nullptr));
+    int waits = 0;
+    while (ticks < kTicks) {
+        MSG m;
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+            continue;
+        }
+        WaitMessage();
+        ++waits;
+    }
+    KillTimer(w, 1);
+    // One wait per tick; one more for a stray event of the desktop's.
+    EXPECT_LE(waits, kTicks + 1);
+}
+
 // The caption of a top-level form is the desktop's title, code page 1251
 // turned into Unicode.
 TEST_F(QtBridgeTest, AFormsCaptionIsItsWindowTitle) {
