@@ -91,15 +91,17 @@ void TPlotNavButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     TSpeedButton::MouseUp(Button, Shift, X, Y);
 }
 
-// The timer is stopped while the click runs: a click that asks the user
-// (a modal confirmation) must not be clicked again under the question.
+// The timer runs until the mouse is released: a button the pointer slid off
+// while held waits, and repeats again once it is shown down again. It is
+// stopped while the click runs, so a click that asks the user (a modal
+// confirmation) is not clicked again under the question; a click that fails
+// leaves it stopped.
 void TPlotNavButton::TimerExpired(TObject*) {
     FRepeatTimer->SetEnabled(false);
     FRepeatTimer->SetInterval(100);
-    if (FState != bsDown || !MouseCapture()) return;
-    Click();
-    // Going on only while the button is still held.
-    if (FState == bsDown && MouseCapture()) FRepeatTimer->SetEnabled(true);
+    if (FState == bsDown && MouseCapture()) Click();
+    // Going on only while the mouse is still held on the button.
+    if (MouseCapture()) FRepeatTimer->SetEnabled(true);
 }
 
 void TPlotNavButton::Paint() {
@@ -247,10 +249,11 @@ void TCustomPlotNavigator::SetPanel(TCustomPlotPanel* Value) {
 
 void TCustomPlotNavigator::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomPanelNoCaption::Notification(AComponent, Operation);
-    // Compared by address: the panel may be half destroyed already.
+    // Compared by address: the panel may be half destroyed already, so its
+    // lists are let go of before the panel is taken away as any other.
     if (Operation == opRemove && FPanel && static_cast<TComponent*>(FPanel) == AComponent) {
         FPanel = nullptr;
-        EnableButtons();
+        SetPanel(nullptr);
     }
 }
 
