@@ -8,6 +8,8 @@
 #include "platform/win/Forms.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 KW_IMPLEMENT_CLASS(TPlotNavButton)
 void TPlotNavButton::DescribeClass(TClassBuilder<TPlotNavButton>&) {}
@@ -69,6 +71,25 @@ TBitmap* MakeGlyph(TPlotNavigateBtn Index) {
         }
     }
     return bitmap;
+}
+
+const char* const GlyphNames[PlotNavButtonCount] = {"First",  "Prior", "Next", "Last",  "Insert",
+                                                     "Delete", "Edit",  "Post", "Cancel"};
+
+// The strips are the program's named pictures "PlotNav_First" to
+// "PlotNav_Cancel", made once, before the first bar takes them.
+void RegisterGlyphs() {
+    static std::array<std::string, PlotNavButtonCount> files;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (int i = 0; i < PlotNavButtonCount; ++i) {
+        std::unique_ptr<TBitmap> glyph(MakeGlyph(static_cast<TPlotNavigateBtn>(i)));
+        TMemoryStream stream;
+        glyph->SaveToStream(&stream);
+        files[i].assign(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+        RegisterResourceBitmap(AnsiString("PlotNav_") + GlyphNames[i], files[i].data(), files[i].size());
+    }
 }
 }  // namespace
 
@@ -145,6 +166,7 @@ TCustomPlotNavigator::TCustomPlotNavigator(TComponent* AOwner)
 TCustomPlotNavigator::~TCustomPlotNavigator() { SetPanel(nullptr); }
 
 void TCustomPlotNavigator::InitButtons() {
+    RegisterGlyphs();
     for (int i = nbFirst; i <= nbCancel; ++i) {
         auto* button = new TPlotNavButton(this);
         button->SetFlat(true);
@@ -152,8 +174,9 @@ void TCustomPlotNavigator::InitButtons() {
         button->SetVisible(true);
         button->SetEnabled(false);
         button->SetBounds(i * PlotNavMinButtonWidth, 0, PlotNavMinButtonWidth, PlotNavMinButtonHeight);
-        std::unique_ptr<TBitmap> glyph(MakeGlyph(button->Index));
-        button->SetGlyph(glyph.get());
+        TBitmap glyph;
+        glyph.LoadFromResourceName(nullptr, AnsiString("PlotNav_") + GlyphNames[i]);
+        button->SetGlyph(&glyph);
         button->SetNumGlyphs(2);
         button->OnClick = TNotifyEvent(this, &TCustomPlotNavigator::ButtonClicked);
         button->OnMouseDown = TMouseEvent(this, &TCustomPlotNavigator::ButtonMouseDown);

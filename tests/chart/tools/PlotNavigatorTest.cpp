@@ -248,4 +248,30 @@ TEST(PlotNavigator, APanelThatGoesIsTakenAwayThroughSetPanel) {
     EXPECT_EQ(bar.kept, nullptr);
     EXPECT_EQ(bar.Panel(), nullptr);
 }
+// The glyphs are the program's named pictures, two cells each (normal and
+// disabled), so whoever loads "PLOTNAV_NEXT" gets the Next button's glyph.
+TEST(PlotNavigator, ButtonGlyphsAreTheProgramsNamedPictures) {
+    TCustomPlotNavigator bar(nullptr);
+    const char* const names[PlotNavButtonCount] = {"PLOTNAV_FIRST",  "PLOTNAV_PRIOR", "PLOTNAV_NEXT",
+                                                   "PLOTNAV_LAST",   "PLOTNAV_INSERT", "PLOTNAV_DELETE",
+                                                   "PLOTNAV_EDIT",   "PLOTNAV_POST",  "PLOTNAV_CANCEL"};
+    for (int i = 0; i < PlotNavButtonCount; ++i) {
+        SCOPED_TRACE(names[i]);
+        TBitmap named;
+        ASSERT_NO_THROW(named.LoadFromResourceName(nullptr, names[i]));
+        ASSERT_EQ(named.Width(), 20);
+        ASSERT_EQ(named.Height(), 13);
+        TBitmap* glyph = bar.Buttons(static_cast<TPlotNavigateBtn>(i))->Glyph();
+        ASSERT_EQ(glyph->Width(), 20);
+        ASSERT_EQ(glyph->Height(), 13);
+        int differ = 0, normalVsDisabled = 0;
+        for (int y = 0; y < 13; ++y)
+            for (int x = 0; x < 20; ++x) {
+                differ += named.Canvas()->Pixels(x, y) != glyph->Canvas()->Pixels(x, y);
+                if (x < 10) normalVsDisabled += named.Canvas()->Pixels(x, y) != named.Canvas()->Pixels(x + 10, y);
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(normalVsDisabled, 0) << "a normal and a disabled cell";
+    }
+}
 }  // namespace
