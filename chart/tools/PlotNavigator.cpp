@@ -8,6 +8,8 @@
 #include "platform/win/Forms.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 KW_IMPLEMENT_CLASS(TPlotNavButton)
 void TPlotNavButton::DescribeClass(TClassBuilder<TPlotNavButton>&) {}
@@ -70,6 +72,25 @@ TBitmap* MakeGlyph(TPlotNavigateBtn Index) {
     }
     return bitmap;
 }
+
+const char* const GlyphNames[PlotNavButtonCount] = {"First",  "Prior", "Next", "Last",  "Insert",
+                                                     "Delete", "Edit",  "Post", "Cancel"};
+
+// The strips are the program's named pictures "PlotNav_First" to
+// "PlotNav_Cancel", made once, before the first bar takes them.
+void RegisterGlyphs() {
+    static std::array<std::string, PlotNavButtonCount> files;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (int i = 0; i < PlotNavButtonCount; ++i) {
+        std::unique_ptr<TBitmap> glyph(MakeGlyph(static_cast<TPlotNavigateBtn>(i)));
+        TMemoryStream stream;
+        glyph->SaveToStream(&stream);
+        files[i].assign(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+        RegisterResourceBitmap(AnsiString("PlotNav_") + GlyphNames[i], files[i].data(), files[i].size());
+    }
+}
 }  // namespace
 
 // --- the buttons ---------------------------------------------------------------
@@ -91,15 +112,17 @@ void TPlotNavButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     TSpeedButton::MouseUp(Button, Shift, X, Y);
 }
 
-// The timer is stopped while the click runs: a click that asks the user
-// (a modal confirmation) must not be clicked again under the question.
+// The timer runs until the mouse is released: a button the pointer slid off
+// while held waits, and repeats again once it is shown down again. It is
+// stopped while the click runs, so a click that asks the user (a modal
+// confirmation) is not clicked again under the question; a click that fails
+// leaves it stopped.
 void TPlotNavButton::TimerExpired(TObject*) {
     FRepeatTimer->SetEnabled(false);
     FRepeatTimer->SetInterval(100);
-    if (FState != bsDown || !MouseCapture()) return;
-    Click();
-    // Going on only while the button is still held.
-    if (FState == bsDown && MouseCapture()) FRepeatTimer->SetEnabled(true);
+    if (FState == bsDown && MouseCapture()) Click();
+    // Going on only while the mouse is still held on the button.
+    if (MouseCapture()) FRepeatTimer->SetEnabled(true);
 }
 
 void TPlotNavButton::Paint() {
@@ -143,6 +166,7 @@ TCustomPlotNavigator::TCustomPlotNavigator(TComponent* AOwner)
 TCustomPlotNavigator::~TCustomPlotNavigator() { SetPanel(nullptr); }
 
 void TCustomPlotNavigator::InitButtons() {
+    RegisterGlyphs();
     for (int i = nbFirst; i <= nbCancel; ++i) {
         auto* button = new TPlotNavButton(this);
         button->SetFlat(true);
@@ -150,8 +174,9 @@ void TCustomPlotNavigator::InitButtons() {
         button->SetVisible(true);
         button->SetEnabled(false);
         button->SetBounds(i * PlotNavMinButtonWidth, 0, PlotNavMinButtonWidth, PlotNavMinButtonHeight);
-        std::unique_ptr<TBitmap> glyph(MakeGlyph(button->Index));
-        button->SetGlyph(glyph.get());
+        TBitmap glyph;
+        glyph.LoadFromResourceName(nullptr, AnsiString("PlotNav_") + GlyphNames[i]);
+        button->SetGlyph(&glyph);
         button->SetNumGlyphs(2);
         button->OnClick = TNotifyEvent(this, &TCustomPlotNavigator::ButtonClicked);
         button->OnMouseDown = TMouseEvent(this, &TCustomPlotNavigator::ButtonMouseDown);
@@ -249,10 +274,11 @@ void TCustomPlotNavigator::SetPanel(TCustomPlotPanel* Value) {
 
 void TCustomPlotNavigator::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomPanelNoCaption::Notification(AComponent, Operation);
-    // Compared by address: the panel may be half destroyed already.
+    // Compared by address: the panel may be half destroyed already, so its
+    // lists are let go of before the panel is taken away as any other.
     if (Operation == opRemove && FPanel && static_cast<TComponent*>(FPanel) == AComponent) {
         FPanel = nullptr;
-        EnableButtons();
+        SetPanel(nullptr);
     }
 }
 

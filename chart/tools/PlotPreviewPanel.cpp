@@ -84,7 +84,9 @@ void TPlotPreviewPanel::SetPanel(TCustomPlotPanel* Value) {
         FPanels.Insert(0, Value);
         Value->FreeNotification(this);
     }
-    if (Value) FAsBitmap = Value->Canvas3D() && Value->Canvas3D()->GetSupportsFullRotation();
+    // A preview being read keeps the choice it was saved with.
+    if (Value && !ComponentState().Contains(csLoading))
+        FAsBitmap = Value->Canvas3D() && Value->Canvas3D()->GetSupportsFullRotation();
     Invalidate();
 }
 
@@ -255,7 +257,8 @@ int TPlotPreviewPanel::WhereIsCursor(int X, int Y) const {
     else if (t && X >= m.Left && X <= m.Right) zone = 2;
     else if (b && X >= m.Left && X <= m.Right) zone = 4;
     if (zone != 0 && !FAllowResize) zone = 0;
-    if (zone == 0 && X > m.Left && X < m.Right && Y > m.Top && Y < m.Bottom) zone = FAllowMove ? 5 : 0;
+    // Inside: every pixel the image is drawn on, its first column and row too.
+    if (zone == 0 && X >= m.Left && X < m.Right && Y >= m.Top && Y < m.Bottom) zone = FAllowMove ? 5 : 0;
     return zone;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/win/Forms.h"
 #include "platform/win/Messages.h"
+#include "support/FormTest.h"
 
 #include <gtest/gtest.h>
 
@@ -172,5 +173,105 @@ TEST(PlotNavigator, TheRepeatTimerWaitsForTheClick) {
     EXPECT_TRUE(next->RepeatTimer()->Enabled()) << "still held: it goes on";
     next->Perform(WM_LBUTTONUP, 0, 0);
     EXPECT_FALSE(next->RepeatTimer()->Enabled());
+}
+// The user's hand on a shown bar: the mouse held on a button, the clock
+// moving on, the pointer sliding off the button and back.
+class PlotNavigatorHeld : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = new TForm(nullptr);
+        FForm->SetBounds(100, 100, 400, 200);
+        bar = new TTestNavigator(FForm);
+        bar->SetParent(FForm);
+        bar->EnableButtons();
+        bar->OnButtonClicked = TPlotNavClickEvent(&clicks, &Clicks::Clicked);
+        FForm->Show();
+        Settle();
+    }
+    void MouseTo(TControl* Control, TPoint At, int Press = 0) {
+        const TPoint p = Control->ClientToScreen(At);
+        InputMouseMove(POINT{p.x, p.y});
+        if (Press) InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, Press > 0);
+        Application->ProcessMessages();
+    }
+    // The clock moved on by Ms in steps of 50 ms; the clicks it brought.
+    size_t Wait(int Ms) {
+        const size_t before = clicks.buttons.size();
+        for (int t = 0; t < Ms; t += 50) {
+            FNow += 50;
+            Settle();
+        }
+        return clicks.buttons.size() - before;
+    }
+    TTestNavigator* bar = nullptr;
+    Clicks clicks;
+};
+
+TEST_F(PlotNavigatorHeld, HoldingAButtonRepeatsItsClickWhileItIsShownDown) {
+    TPlotNavButton* next = bar->Buttons(nbNext);
+    const TPoint on(next->Width() / 2, next->Height() / 2);
+    MouseTo(next, on, +1);
+    EXPECT_EQ(Wait(350), 0u);
+    EXPECT_EQ(Wait(50), 1u) << "the first repeat after 400 ms";
+    EXPECT_EQ(Wait(300), 3u) << "then one every 100 ms";
+    // Slid off while held: the button is no longer shown down and waits.
+    MouseTo(bar, TPoint(bar->Width() / 2, bar->Height() + 40));
+    EXPECT_EQ(Wait(300), 0u);
+    // Back over it, still held: it repeats again.
+    MouseTo(next, on);
+    EXPECT_EQ(Wait(300), 3u);
+    MouseTo(next, on, -1);
+    EXPECT_EQ(clicks.buttons.size(), 8u) << "released over it: the button's own click";
+    EXPECT_EQ(Wait(500), 0u);
+    for (TPlotNavigateBtn b : clicks.buttons) EXPECT_EQ(b, nbNext);
+}
+
+// A descendant that keeps something of its panel hears of the panel's going
+// through the same operation that gave it the panel.
+class TPanelKeeper : public TCustomPlotNavigator {
+public:
+    explicit TPanelKeeper(TComponent* AOwner) : TCustomPlotNavigator(AOwner) {}
+    void SetPanel(TCustomPlotPanel* Value) override {
+        kept = Value;
+        TCustomPlotNavigator::SetPanel(Value);
+    }
+    TCustomPlotPanel* kept = nullptr;
+};
+
+TEST(PlotNavigator, APanelThatGoesIsTakenAwayThroughSetPanel) {
+    TPanelKeeper bar(nullptr);
+    auto panel = std::make_unique<TCustomPlotPanel>(nullptr);
+    bar.SetPanel(panel.get());
+    ASSERT_EQ(bar.kept, panel.get());
+    panel.reset();
+    EXPECT_EQ(bar.kept, nullptr);
+    EXPECT_EQ(bar.Panel(), nullptr);
+}
+// The glyphs are the program's named pictures, two cells each (normal and
+// disabled), so whoever loads "PLOTNAV_NEXT" gets the Next button's glyph.
+TEST(PlotNavigator, ButtonGlyphsAreTheProgramsNamedPictures) {
+    TCustomPlotNavigator bar(nullptr);
+    const char* const names[PlotNavButtonCount] = {"PLOTNAV_FIRST",  "PLOTNAV_PRIOR", "PLOTNAV_NEXT",
+                                                   "PLOTNAV_LAST",   "PLOTNAV_INSERT", "PLOTNAV_DELETE",
+                                                   "PLOTNAV_EDIT",   "PLOTNAV_POST",  "PLOTNAV_CANCEL"};
+    for (int i = 0; i < PlotNavButtonCount; ++i) {
+        SCOPED_TRACE(names[i]);
+        TBitmap named;
+        ASSERT_NO_THROW(named.LoadFromResourceName(nullptr, names[i]));
+        ASSERT_EQ(named.Width(), 20);
+        ASSERT_EQ(named.Height(), 13);
+        TBitmap* glyph = bar.Buttons(static_cast<TPlotNavigateBtn>(i))->Glyph();
+        ASSERT_EQ(glyph->Width(), 20);
+        ASSERT_EQ(glyph->Height(), 13);
+        int differ = 0, normalVsDisabled = 0;
+        for (int y = 0; y < 13; ++y)
+            for (int x = 0; x < 20; ++x) {
+                differ += named.Canvas()->Pixels(x, y) != glyph->Canvas()->Pixels(x, y);
+                if (x < 10) normalVsDisabled += named.Canvas()->Pixels(x, y) != named.Canvas()->Pixels(x + 10, y);
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(normalVsDisabled, 0) << "a normal and a disabled cell";
+    }
 }
 }  // namespace

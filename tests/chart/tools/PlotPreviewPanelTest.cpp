@@ -6,6 +6,8 @@
 #include "chart/engine/PlotCanvas.h"
 #include "platform/services/Printers.h"
 #include "platform/win/Forms.h"
+#include "support/ComponentText.h"
+#include "support/FormTest.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +186,8 @@ TEST_F(PlotPreviewPanelTest, MouseZonesFollowTheMarginsAndTheSwitches) {
     EXPECT_EQ(TPlotPreviewPanel::ZoneCursor(9), crSizeNWSE);
     EXPECT_EQ(TPlotPreviewPanel::ZoneCursor(8), crSizeNESW);
     preview->SetAllowResize(false);
-    EXPECT_EQ(preview->WhereIsCursor(m.Left, 200), 0);
+    EXPECT_EQ(preview->WhereIsCursor(m.Left - 1, 200), 0) << "the margin line, left of the image";
+    EXPECT_EQ(preview->WhereIsCursor(m.Left, 200), 5) << "the image's first column";
     EXPECT_EQ(preview->WhereIsCursor(200, 200), 5);
     preview->SetAllowMove(false);
     EXPECT_EQ(preview->WhereIsCursor(200, 200), 0);
@@ -282,5 +285,122 @@ TEST_F(PlotPreviewPanelTest, APanelThatGoesLeavesThePreview) {
     chart.reset();
     EXPECT_EQ(preview->Panel(), nullptr);
     DrawPreview();
+}
+// A shown preview driven by the mouse, the sheet fixed at 200 x 300 pixels.
+class PlotPreviewPanelShown : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FFolder = std::filesystem::path(::testing::TempDir()) /
+                  (std::string("plot_preview_shown_") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(FFolder);
+        std::filesystem::create_directories(FFolder);
+        UsePdfPrinter("PDF", FFolder.string().c_str(), 150);
+        FForm = new TForm(nullptr);
+        FForm->SetBounds(50, 50, 500, 420);
+        chart = new TRedPanel(FForm);
+        chart->PrintProportional = false;
+        chart->PrintMargins = TRect(15, 15, 15, 15);
+        preview = new TPlotPreviewPanel(FForm);
+        preview->SetParent(FForm);
+        preview->SetBounds(0, 0, 432, 400);
+        handlers.paper = [](TRect& r) { r = TRect(100, 50, 300, 350); };
+        preview->OnPaperRect = TPaperRectEvent(&handlers, &Handlers::Paper);
+        preview->SetPanel(chart);
+        FForm->Show();
+        Settle();
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        UseNoPrinters();
+        std::filesystem::remove_all(FFolder);
+    }
+    void MouseTo(TPoint At, int Press = 0) {
+        const TPoint p = preview->ClientToScreen(At);
+        InputMouseMove(POINT{p.x, p.y});
+        if (Press) InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, Press > 0);
+        Application->ProcessMessages();
+    }
+    std::filesystem::path FFolder;
+    Handlers handlers;
+    TRedPanel* chart = nullptr;
+    TPlotPreviewPanel* preview = nullptr;
+};
+
+// Without resizing, the whole drawn image moves, its first column and
+// first row too; the line above it and the column left of it do not.
+TEST_F(PlotPreviewPanelShown, WithoutResizingTheWholeImageMoves) {
+    preview->SetAllowResize(false);
+    const TRect m = preview->MarginsRect();
+    ASSERT_EQ(m, TRect(130, 95, 270, 305));
+    struct Case {
+        TPoint at;
+        bool moves;
+    };
+    const Case cases[] = {
+        {TPoint(m.Left, 200), true},       {TPoint(200, m.Top), true},         {TPoint(m.Right - 1, 200), true},
+        {TPoint(200, m.Bottom - 1), true}, {TPoint(m.Left - 1, 200), false},   {TPoint(200, m.Top - 1), false},
+        {TPoint(m.Right, 200), false},     {TPoint(200, m.Bottom), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        chart->PrintMargins = TRect(15, 15, 15, 15);
+        preview->Invalidate();
+        Settle();
+        MouseTo(c.at);
+        EXPECT_EQ(preview->Cursor(), c.moves ? crPlotHand : crDefault);
+        MouseTo(c.at, +1);
+        MouseTo(TPoint(c.at.x + 10, c.at.y), -1);
+        FNow += 2000;
+        EXPECT_EQ(chart->PrintMargins, c.moves ? TRect(20, 15, 10, 15) : TRect(15, 15, 15, 15));
+    }
+}
+
+// Every published setting, changed, comes back from a save and a load; the
+// previewed chart too, and the bitmap choice made for it stays.
+TEST_F(PlotPreviewPanelShown, SettingsComeBackFromTheComponentStream) {
+    RegisterClasses({TRedPanel::StaticClass(), TPlotPreviewPanel::StaticClass()});
+    TForm saved(nullptr);
+    auto* red = new TRedPanel(&saved);
+    static_cast<TComponent*>(red)->SetName("Chart1");
+    red->SetParent(&saved);
+    auto* p = new TPlotPreviewPanel(&saved);
+    static_cast<TComponent*>(p)->SetName("Preview1");
+    p->SetParent(&saved);
+    p->SetPanel(red);
+    p->SetAllowMove(false);
+    p->SetAllowResize(false);
+    p->SetAsBitmap(true);
+    p->SetDragImage(true);
+    p->Margins()->SetStyle(psSolid);
+    p->Margins()->SetSmallDots(false);
+    p->Margins()->SetColor(clRed);
+    p->SetOrientation(ppoLandscape);
+    p->SetPaperColor(clAqua);
+    p->SetShadowColor(clRed);
+    p->SetShadowSize(7);
+    p->SetShowImage(false);
+    p->SetSmoothBitmap(false);
+    p->SetTitle("Job");
+    TForm loaded(nullptr);
+    ComponentFromText(ComponentToText(&saved), &loaded);
+    auto* q = dynamic_cast<TPlotPreviewPanel*>(loaded.FindComponent("Preview1"));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->Panel(), loaded.FindComponent("Chart1"));
+    EXPECT_FALSE(q->AllowMove());
+    EXPECT_FALSE(q->AllowResize());
+    EXPECT_TRUE(q->AsBitmap());
+    EXPECT_TRUE(q->DragImage());
+    EXPECT_EQ(q->Margins()->Style(), psSolid);
+    EXPECT_FALSE(q->Margins()->SmallDots());
+    EXPECT_EQ(q->Margins()->Color(), clRed);
+    EXPECT_EQ(q->Orientation(), ppoLandscape);
+    EXPECT_EQ(q->PaperColor(), clAqua);
+    EXPECT_EQ(q->ShadowColor(), clRed);
+    EXPECT_EQ(q->ShadowSize(), 7);
+    EXPECT_FALSE(q->ShowImage());
+    EXPECT_FALSE(q->SmoothBitmap());
+    EXPECT_EQ(q->GetTitle(), "Job");
 }
 }  // namespace
