@@ -574,7 +574,7 @@ void TKwBitBtn::DescribeClass(TClassBuilder<TKwBitBtn>& c) {
     c.Property("ModalResult", &T::ModalResult, &T::SetModalResult).Default(mrNone).Stored(&T::IsCustomKind);
     c.Property("Kind", &T::GetKind, &T::SetKind).Default(bkCustom);
     c.Property("Glyph", &T::Glyph).Stored(&T::IsCustomKind);
-    c.Property("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs).Default(1).Stored(&T::IsCustomKind);
+    c.Property("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs).NoDefault().Stored(&T::IsNumGlyphsStored);
     c.Property("Layout", &T::Layout, &T::SetLayout).Default(blGlyphLeft);
     c.Property("Margin", &T::Margin, &T::SetMargin).Default(2);
     c.Property("Spacing", &T::Spacing, &T::SetSpacing).Default(4);
@@ -662,6 +662,13 @@ TBitBtnKind TKwBitBtn::KindReadBack() const {
 TBitBtnKind TKwBitBtn::GetKind() {
     FKind = KindReadBack();
     return FKind;
+}
+
+bool TKwBitBtn::IsNumGlyphsStored() const {
+    if (!IsCustomKind()) return false;
+    if (FNumGlyphs != 1) return true;
+    const int h = FGlyph->Height(), w = FGlyph->Width();
+    return h != 0 && w % h == 0 && w / h >= 2 && w / h <= 4;
 }
 
 bool TKwBitBtn::IsCaptionStored() const { return AnsiCompareStr(Caption(), BitBtnCaptions[KindReadBack()]) != 0; }

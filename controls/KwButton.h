@@ -191,6 +191,9 @@ public:
     TBitBtnKind Kind() { return GetKind(); }
     bool IsCustomKind() const { return KindReadBack() == bkCustom; }
     bool IsCaptionStored() const;
+    // Written for a custom button when it is not 1, and also at 1 where
+    // reading the glyph back would make it the glyph's own count.
+    bool IsNumGlyphsStored() const;
     virtual void SetKind(TBitBtnKind Value);
     TButtonLayout Layout() const { return FLayout; }
     virtual void SetLayout(TButtonLayout Value);

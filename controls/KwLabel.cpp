@@ -533,8 +533,9 @@ void TKwLabel::Draw3DText() {
 void TKwLabel::DrawArcText() {
     const TPoint M = CalcCenterPoint();
     const TPoint radius = CalcRadius();
-    // No arc to lay the text on.
-    if (radius.x <= 0 || radius.y <= 0) return;
+    // The letters step by a division by the width radius: without one there
+    // is no way along the arc (and below zero they would run backwards).
+    if (radius.x <= 0) return;
     TCanvas* C = Canvas();
     C->SetFont(Font());
     HDC dc = C->Handle();

@@ -119,7 +119,7 @@ void TKwCustomGlyphButton::CustomGlyphsChanged(TObject*) {
 void TKwCustomGlyphButton::SetUseCustomGlyphs(bool Value) {
     if (Value == FUseCustomGlyphs) return;
     FUseCustomGlyphs = Value;
-    if (Value && !FCustomGlyphs->Empty()) {
+    if (Value) {
         FGlyphWidth = FCustomGlyphs->Width() / FNumStates;
         FGlyphHeight = FCustomGlyphs->Height();
     } else {
@@ -245,6 +245,8 @@ TKwButtonDisplayState TKwCustomGlyphButton::DisplayState() const {
 
 void TKwCustomGlyphButton::DrawGlyph(TCanvas* Canvas) {
     if (!Canvas) Canvas = this->Canvas();
+    // Custom glyphs on with no strip have empty cells: nothing to draw.
+    if (FGlyphWidth <= 0 || FGlyphHeight <= 0) return;
     TBitmap g;
     g.SetPixelFormat(pf24bit);
     g.SetSize(FGlyphWidth, FGlyphHeight);
@@ -315,7 +317,18 @@ void TKwRadioButton::DescribeClass(TClassBuilder<TKwRadioButton>& c) {
     PublishGlyphButton(c);
     c.Property("AlignmentVertical", &T::AlignmentVertical, &T::SetAlignmentVertical).Default(avTop);
     c.Property("Checked", &T::Checked, &T::SetCheckedValue).Default(false).Stored(&T::IsCheckedStored);
-    c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(false);
+    // Written only where it differs from what Checked gives it.
+    c.Property("TabStop", &T::TabStop, &T::SetTabStopFromForm).NoDefault().Stored(&T::IsTabStopStored);
+}
+
+void TKwRadioButton::SetTabStopFromForm(bool Value) {
+    if (ComponentState().Contains(csLoading)) FTabStopRead = true;
+    SetTabStop(Value);
+}
+
+void TKwRadioButton::Loaded() {
+    TKwCustomGlyphButton::Loaded();
+    FTabStopRead = false;
 }
 
 TKwRadioButton::TKwRadioButton(TComponent* AOwner) : TKwCustomGlyphButton(AOwner) {
@@ -327,7 +340,8 @@ TKwRadioButton::TKwRadioButton(TComponent* AOwner) : TKwCustomGlyphButton(AOwner
 void TKwRadioButton::SetChecked(bool Value) {
     if (Value == FChecked) return;
     FChecked = Value;
-    SetTabStop(Value);
+    // A tab stop read from the form was written because it differs.
+    if (!(FTabStopRead && ComponentState().Contains(csLoading))) SetTabStop(Value);
     UpdateDisplay();
     if (!Value) return;
     if (Parent()) {
@@ -515,7 +529,6 @@ void TKwCustomCheckBox::DoExit() {
     TKwCustomGlyphButton::DoExit();
     if (!ControlAlive(this)) return;
     FDrawPressed = false;
-    FSpaceArmed = false;
     UpdateDisplay();
 }
 

@@ -120,8 +120,11 @@ public:
     void Dispatch(TMessage& Message) override;
     bool GetChecked() const override { return FChecked; }
     void SetChecked(bool Value) override;
+    void SetTabStopFromForm(bool Value);
 
 protected:
+    void Loaded() override;
+    bool IsTabStopStored() const { return TabStop() != FChecked; }
     void ChangeState() override;
     void SelectGlyph(TBitmap* Glyph) override;
     void BlendButtonFrame(TBitmap* Bitmap) override;
@@ -129,6 +132,7 @@ protected:
 
 private:
     bool FChecked = false;
+    bool FTabStopRead = false;
 };
 
 class TKwCustomCheckBox : public TKwCustomGlyphButton {

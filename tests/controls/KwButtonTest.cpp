@@ -377,6 +377,43 @@ TEST_F(KwButtonTest, KindsGiveCaptionResultFlagsAndTheirTwoCellGlyph) {
     EXPECT_EQ(b->Margin(), -1);
 }
 
+// The cell count survives a save and a load also where the glyph's shape
+// suggests another one (a 64 x 16 picture of one cell is not four cells).
+TEST_F(KwButtonTest, AGlyphButtonKeepsItsCellCountThroughASaveAndALoad) {
+    struct Case {
+        int width;
+        TNumGlyphs cells;
+    };
+    for (const Case c : {Case{64, 1}, Case{64, 3}, Case{64, 4}, Case{32, 2}, Case{32, 1}, Case{48, 1}, Case{50, 3}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x 16 in " + std::to_string(c.cells));
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        auto* button = new TKwBitBtn(&form);
+        static_cast<TComponent*>(button)->SetName("Probe");
+        button->SetParent(&form);
+        TBitmap glyph;
+        glyph.SetPixelFormat(pf24bit);
+        glyph.SetSize(c.width, 16);
+        button->SetGlyph(&glyph);
+        button->SetNumGlyphs(c.cells);
+        TMemoryStream stream;
+        {
+            TWriter w(&stream);
+            w.WriteRootComponent(&form);
+        }
+        stream.SetPosition(0);
+        TForm back(nullptr);
+        {
+            TReader r(&stream);
+            r.ReadRootComponent(&back);
+        }
+        auto* read = dynamic_cast<TKwBitBtn*>(back.FindComponent("Probe"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Glyph()->Width(), c.width);
+        EXPECT_EQ(read->NumGlyphs(), c.cells);
+    }
+}
+
 TEST_F(KwButtonTest, GlyphGeometryAndTheCellOfEachState) {
     auto* b = Add<TProbeBitBtn>("Bit", 10, 10, 100, 30);
     TBitmap g;

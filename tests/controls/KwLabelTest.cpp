@@ -292,6 +292,25 @@ TEST_F(KwLabelTest, DisabledTextIsEtchedAndArcsNeedARadius) {
 
 // A click opens the label's URL, else its caption, with the desktop's opener:
 // an address as it is, anything else as a file of the current folder.
+// An arc flattened to no height still has a width to step along: its letters
+// are drawn, each at its place across the label.
+TEST_F(KwLabelTest, ArcTextOfAFlatArcIsDrawn) {
+    TKwLabel* arc = Add(10, 10, 120, 20, "");
+    arc->SetRotation(roCurve);
+    arc->SetParentColor(false);
+    arc->SetColor(clYellow);
+    arc->SetBorderColor(clYellow);
+    arc->Font()->SetColor(clRed);
+    arc->SetBorderWidth(5);   // radii 60 - 10 across, 10 - 10 up
+    FForm->Show();
+    Settle();
+    const int empty = Count(arc, clYellow);
+    arc->SetCaption("Arc");
+    Settle();
+    EXPECT_LT(Count(arc, clYellow), empty);
+    EXPECT_GT(Ink(arc, clYellow, true).Width(), 0);
+}
+
 TEST_F(KwLabelTest, TheUrlLabelOpensItsUrlOrCaptionThroughTheDesktop) {
     auto* u = new TKwURLLabel(FForm);
     u->SetAutoSize(false);

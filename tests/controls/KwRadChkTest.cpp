@@ -186,6 +186,32 @@ TEST_F(KwRadChkTest, CheckBoxCyclesAndSpaceEscapeCancel) {
     EXPECT_TRUE(Take().empty());
 }
 
+// Space pressed on a check box arms it until released there: the focus
+// going away and coming back while the key is held takes the pressed look
+// away but not the arming.
+TEST_F(KwRadChkTest, SpaceHeldAcrossAFocusRoundTripTogglesOnRelease) {
+    auto* box = Add<TKwCheckBox>("Box", 10, 10);
+    auto* other = Add<TKwCheckBox>("Other", 10, 40);
+    FForm->Show();
+    Settle();
+    box->SetFocus();
+    Settle();
+    Key(VK_SPACE, true, ' ');
+    Key(VK_TAB, true, '\t');
+    Key(VK_TAB, false);
+    ASSERT_TRUE(other->Focused());
+    EXPECT_FALSE(box->DrawPressed());
+    Key(VK_SHIFT, true);
+    Key(VK_TAB, true, '\t');
+    Key(VK_TAB, false);
+    Key(VK_SHIFT, false);
+    ASSERT_TRUE(box->Focused());
+    Key(VK_SPACE, false);
+    EXPECT_EQ(box->State(), cbChecked);
+    EXPECT_EQ(Take(), (Log{"click:Box"}));
+    EXPECT_EQ(other->State(), cbUnchecked);
+}
+
 TEST_F(KwRadChkTest, EnterMovesOnWithTabOnEnter) {
     auto* box = Add<TKwCheckBox>("Box", 10, 10);
     auto* next = Add<TKwCheckBox>("Next", 10, 40);
@@ -325,6 +351,68 @@ TEST_F(KwRadChkTest, AGlyphStripSwitchedOffStaysOffAfterASaveAndALoad) {
         ASSERT_NE(readOn, nullptr);
         EXPECT_TRUE(readOn->UseCustomGlyphs());
         EXPECT_EQ(readOn->GlyphWidth(), button->GlyphWidth());
+    }
+}
+
+// Custom glyphs switched on with no strip: the cells are the empty strip's,
+// so no glyph is drawn and the caption starts where the glyph would be.
+TEST_F(KwRadChkTest, CustomGlyphsOnWithoutAStripDrawNoGlyph) {
+    for (const bool radio : {false, true}) {
+        SCOPED_TRACE(radio ? "radio button" : "check box");
+        TKwCustomGlyphButton* b = radio ? static_cast<TKwCustomGlyphButton*>(Add<TKwRadioButton>("Wide", 10, 10))
+                                        : Add<TKwCheckBox>("Wide", 10, 10);
+        b->SetColor(clWhite);
+        b->SetCaption("|||");
+        b->SetTabStop(false);   // no focus mark beside the caption
+        b->SetUseCustomGlyphs(true);
+        EXPECT_EQ(b->GlyphWidth(), 0);
+        EXPECT_EQ(b->GlyphHeight(), 0);
+        FForm->Show();
+        Settle();
+        FlushPaint();
+        int firstDark = -1, notWhite = 0;
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 17; ++y) {
+                const COLORREF p = GetWindowPixel(FForm->Handle(), 10 + x, 10 + y);
+                if (p != Rgb(clWhite)) ++notWhite;
+                if (firstDark < 0 && (p & 0xFF) < 0x80) firstDark = x;
+            }
+        EXPECT_GE(firstDark, 5);
+        EXPECT_LT(firstDark, 8) << "the caption at 1 + 0 + 4";
+        EXPECT_GT(notWhite, 0);
+        FForm->Hide();
+        delete b;
+        Settle();
+    }
+}
+
+// A checked radio button the form author took out of the tab order stays out
+// of it after a save and a load; one in it stays in it.
+TEST_F(KwRadChkTest, ACheckedRadioButtonKeepsItsTabStopThroughASaveAndALoad) {
+    for (const bool tabStop : {false, true}) {
+        SCOPED_TRACE(tabStop ? "in the tab order" : "out of the tab order");
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        auto* radio = new TKwRadioButton(&form);
+        static_cast<TComponent*>(radio)->SetName("Probe");
+        radio->SetParent(&form);
+        radio->SetCheckedValue(true);
+        radio->SetTabStop(tabStop);
+        TMemoryStream stream;
+        {
+            TWriter w(&stream);
+            w.WriteRootComponent(&form);
+        }
+        stream.SetPosition(0);
+        TForm back(nullptr);
+        {
+            TReader r(&stream);
+            r.ReadRootComponent(&back);
+        }
+        auto* read = dynamic_cast<TKwRadioButton*>(back.FindComponent("Probe"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->Checked());
+        EXPECT_EQ(read->TabStop(), tabStop);
     }
 }
 
