@@ -1436,6 +1436,8 @@ void TAxisScrollTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShi
 
 KW_IMPLEMENT_CLASS(TRotateTool)
 void TRotateTool::DescribeClass(TClassBuilder<TRotateTool>& c) {
+    // Its outline is never filled: no brush to edit or store.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
     c.Property("Button", &TRotateTool::Button).Default(mbLeft);
     c.Property("Inverted", &TRotateTool::Inverted).Default(false);
     c.Property("Style", &TRotateTool::Style).Default(rsAll);
@@ -1477,10 +1479,15 @@ void TRotateTool::DrawOutline() {
     const TRect r = FParentChart->ChartRect;
     const int depth = FParentChart->Width3D;
     canvas->RectangleWithZ(r, 0);
-    canvas->RectangleWithZ(r, depth);
-    for (const TPoint& p : {TPoint(r.Left, r.Top), TPoint(r.Right, r.Top), TPoint(r.Left, r.Bottom), TPoint(r.Right, r.Bottom)}) {
-        canvas->MoveTo3D(p.x, p.y, 0);
-        canvas->LineTo3D(p.x, p.y, depth);
+    // A chart drawn flat has no depth yet: its back face would lie on the
+    // front one and the inverting pen would take the box away again.
+    if (depth != 0) {
+        canvas->RectangleWithZ(r, depth);
+        for (const TPoint& p :
+             {TPoint(r.Left, r.Top), TPoint(r.Right, r.Top), TPoint(r.Left, r.Bottom), TPoint(r.Right, r.Bottom)}) {
+            canvas->MoveTo3D(p.x, p.y, 0);
+            canvas->LineTo3D(p.x, p.y, depth);
+        }
     }
     // The projected box stays within the chart's own bounds.
     feedback.Include(FParentChart->ChartBounds, 0);

@@ -1386,6 +1386,58 @@ TEST_F(ToolsOnAForm, ARotateToolStoresItsPenOnlyWhenShown) {
     EXPECT_TRUE(read->Pen()->Visible());
 }
 
+// A rotate tool with a shown pen: while the mouse drags, the window shows
+// the chart as it was with the box outline at the new angle, and nothing is
+// drawn anew; the release draws the chart once, turned. A flat chart has no
+// depth yet, and its outline is still seen.
+TEST_F(ToolsOnAForm, ARotateToolsOutlineShowsWhileDraggingAndTheReleaseRepaintsOnce) {
+    for (bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat chart" : "3D chart");
+        TChart* chart = MakeChart();
+        chart->SetView3D(!flat);
+        chart->SetColor(clWhite);
+        if (chart->HasGradient()) chart->Gradient()->SetVisible(false);
+        auto* tool = new TRotateTool(FForm);
+        tool->SetParentChart(chart);
+        tool->Pen()->SetVisible(true);
+        struct Sink : TObject {
+            int paints = 0;
+            void Painted(TObject*) { ++paints; }
+        } sink;
+        chart->OnAfterDraw = TNotifyEvent(&sink, &Sink::Painted);
+        FForm->Show();
+        Settle();
+        std::vector<COLORREF> before;
+        for (int y = 0; y < chart->Height(); ++y)
+            for (int x = 0; x < chart->Width(); ++x) before.push_back(GetWindowPixel(chart->Handle(), x, y));
+        const auto changed = [&] {
+            int n = 0;
+            for (int y = 0; y < chart->Height(); ++y)
+                for (int x = 0; x < chart->Width(); ++x)
+                    n += GetWindowPixel(chart->Handle(), x, y) != before[static_cast<size_t>(y * chart->Width() + x)];
+            return n;
+        };
+        sink.paints = 0;
+        const TPoint p = chart->ClientToScreen(TPoint(200, 150));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        Settle();
+        for (int step = 1; step <= 3; ++step) {
+            InputMouseMove(POINT{p.x + 12 * step, p.y - 6 * step});
+            Settle();
+            EXPECT_GT(changed(), 500) << "the outline at move " << step;
+        }
+        EXPECT_EQ(sink.paints, 0);
+        InputMouseButton(POINT{p.x + 36, p.y - 18}, MouseButton::Left, false);
+        FNow += 2000;
+        Settle();
+        EXPECT_EQ(sink.paints, 1);
+        EXPECT_TRUE(chart->View3D());
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
 // A clip series tool clips its series to the rectangle of its axes (here the
 // left axis covers the upper half of the plotting area); given another
 // series, it clips that one and keeps clipping the first.

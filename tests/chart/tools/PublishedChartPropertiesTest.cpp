@@ -571,6 +571,8 @@ TEST(PublishedChartProperties, TheBackImageKeepsItsPlaceWithoutAPicture) {
 
 // The rotate tool's outline pen starts white in the xor mode: a black pen in
 // the copy mode is written and read back, and the start comes back as made.
+// It publishes no brush: none is written, and a chart text holding one is
+// refused for that line.
 TEST(PublishedChartProperties, TheRotateToolKeepsACopyModePen) {
     const auto rotateOf = [](TChart* c) {
         return c->Tools()->Count() == 1 ? dynamic_cast<TRotateTool*>(c->Tools()->Get(0)) : nullptr;
@@ -588,13 +590,16 @@ TEST(PublishedChartProperties, TheRotateToolKeepsACopyModePen) {
              TRotateTool* t = add(f, c);
              t->Pen()->SetMode(pmCopy);
              t->Pen()->SetColor(clBlack);
+             // It fills nothing: a brush given to it is not its setting.
+             t->Brush()->SetColor(clRed);
          },
          [&](TChart* c) {
              TRotateTool* t = rotateOf(c);
              ASSERT_TRUE(t);
              EXPECT_EQ(t->Pen()->Mode(), pmCopy);
              EXPECT_EQ(t->Pen()->Color(), clBlack);
-         }},
+         },
+         {" Brush."}},
         {"rotate tool as made",
          [&](TForm* f, TChart* c) { add(f, c); },
          [&](TChart* c) {
@@ -604,6 +609,7 @@ TEST(PublishedChartProperties, TheRotateToolKeepsACopyModePen) {
              EXPECT_EQ(t->Pen()->Color(), clWhite);
          }},
     });
+    EXPECT_EQ(RefusedReading("object TChart\n  object R: TRotateTool\n    Brush.Color = clRed\n  end\nend\n").size(), 1u);
 }
 
 // A navigator bar is flat: a form text setting the panel's bevels or its
