@@ -1386,6 +1386,60 @@ TEST_F(ToolsOnAForm, ARotateToolStoresItsPenOnlyWhenShown) {
     EXPECT_TRUE(read->Pen()->Visible());
 }
 
+// An axis arrow is clicked where it is drawn: in a 3D view the arrows of an
+// axis on the far side sit at the chart's depth, and in a turned view every
+// arrow is turned with the chart. A click on the middle of the drawn end
+// arrow scrolls the axis back by a tenth of its range; a click on the spot
+// the arrow would have in a flat chart, off the drawing, does nothing.
+TEST_F(ToolsOnAForm, AnAxisArrowIsClickedWhereItIsDrawn) {
+    struct Case {
+        const char* name;
+        bool top;   // the axis on the far side
+        bool orthogonal;
+        int rotation;
+    };
+    for (const Case& c : {Case{"top axis, square view", true, true, 345}, Case{"bottom axis, turned view", false, false, 330}}) {
+        SCOPED_TRACE(c.name);
+        TChart* chart = MakeChart();
+        chart->SetColor(clWhite);
+        if (chart->HasGradient()) chart->Gradient()->SetVisible(false);
+        chart->SetView3D(true);
+        chart->View3DOptions()->SetOrthogonal(c.orthogonal);
+        chart->View3DOptions()->SetRotation(c.rotation);
+        chart->Set3DPercent(40);
+        TChartAxis* axis = c.top ? chart->TopAxis() : chart->BottomAxis();
+        if (c.top) chart->GetSeries(0)->SetHorizAxis(aTopAxis);
+        axis->SetMinMax(0, 50);
+        auto* tool = new TAxisArrowTool(FForm);
+        tool->SetParentChart(chart);
+        tool->SetAxis(axis);
+        tool->Brush()->SetColor(clRed);
+        tool->SetPosition(aaEnd);
+        FForm->Show();
+        Settle();
+        // The middle of the drawn arrow's fill.
+        long sumX = 0, sumY = 0, n = 0;
+        for (int y = 0; y < chart->Height(); ++y)
+            for (int x = 0; x < chart->Width(); ++x)
+                if (GetWindowPixel(chart->Handle(), x, y) == COLORREF(clRed)) {
+                    sumX += x;
+                    sumY += y;
+                    ++n;
+                }
+        ASSERT_GT(n, 20);
+        const TPoint drawn(static_cast<int>(sumX / n), static_cast<int>(sumY / n));
+        const TPoint flat(axis->EndPos() - tool->Length() / 2, axis->PosAxis());
+        ASSERT_NE(GetWindowPixel(chart->Handle(), flat.x, flat.y), COLORREF(clRed)) << "the flat spot is off the drawing";
+        ClickAndSettle(chart, flat);
+        EXPECT_DOUBLE_EQ(axis->Minimum(), 0) << "the flat spot";
+        ClickAndSettle(chart, drawn);
+        EXPECT_DOUBLE_EQ(axis->Minimum(), -5) << "the drawn arrow";
+        EXPECT_DOUBLE_EQ(axis->Maximum(), 45) << "the drawn arrow";
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
 // A rotate tool with a shown pen: while the mouse drags, the window shows
 // the chart as it was with the box outline at the new angle, and nothing is
 // drawn anew; the release draws the chart once, turned. A flat chart has no
