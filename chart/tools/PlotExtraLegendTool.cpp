@@ -2,6 +2,7 @@
 #include "chart/tools/PlotExtraLegendTool.h"
 
 #include "chart/engine/PlotExtendedConst.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 namespace {
 // The tool's legend: placed by its own Left and Top, which is also what a
@@ -18,6 +19,9 @@ public:
 
 KW_IMPLEMENT_CLASS(TExtraLegendTool)
 void TExtraLegendTool::DescribeClass(TClassBuilder<TExtraLegendTool>& c) {
+    // The legend draws with its own pens and brushes.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
+    WithdrawPublishedProperty(StaticClass(), "Pen");
     c.Property("Series", &TExtraLegendTool::Series, &TExtraLegendTool::SetSeries);
     c.Property("Legend", &TExtraLegendTool::Legend, &TExtraLegendTool::SetLegend);
 }

@@ -4,16 +4,20 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/series/PlotGantt.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <cstdlib>
 
 KW_IMPLEMENT_CLASS(TGanttTool)
 void TGanttTool::DescribeClass(TClassBuilder<TGanttTool>& c) {
     using T = TGanttTool;
+    // It draws nothing: no brush, no pen to edit or store.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
+    WithdrawPublishedProperty(StaticClass(), "Pen");
     c.Property("AllowDrag", &T::AllowDrag).Default(true);
     c.Property("AllowResize", &T::AllowResize).Default(true);
-    c.Property("CursorDrag", &T::CursorDrag).Default(crHandPoint);
-    c.Property("CursorResize", &T::CursorResize).Default(crSizeWE);
+    c.Property("CursorDrag", &T::CursorDrag).Idents(&CursorIdents()).Default(crHandPoint);
+    c.Property("CursorResize", &T::CursorResize).Idents(&CursorIdents()).Default(crSizeWE);
     c.Property("MinPixels", &T::MinPixels).Default(5);
     c.Property("Series", &T::Series, &T::SetSeries);
     c.Property("OnDragBar", &T::OnDragBar);

@@ -4,6 +4,7 @@
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,9 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 KW_IMPLEMENT_CLASS(TLightTool)
 void TLightTool::DescribeClass(TClassBuilder<TLightTool>& c) {
     using T = TLightTool;
+    // It shades the picture: no brush, no pen to edit or store.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
+    WithdrawPublishedProperty(StaticClass(), "Pen");
     c.Property("Factor", &T::Factor, &T::SetFactor).Default(10);
     c.Property("FollowMouse", &T::FollowMouse).Default(false);
     c.Property("Left", &T::Left, &T::SetLeft).Default(-1);

@@ -6,9 +6,12 @@
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/series/PlotPie.h"
 #include "chart/tools/PlotTools.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 KW_IMPLEMENT_CLASS(TPieTool)
 void TPieTool::DescribeClass(TClassBuilder<TPieTool>& c) {
+    // The slice is outlined, never filled: only the pen is the tool's.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
     c.Property("Series", &TPieTool::Series, &TPieTool::SetSeries);
     c.Property("Style", &TPieTool::Style).Default(ptFocus);
 }

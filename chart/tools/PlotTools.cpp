@@ -1283,13 +1283,35 @@ void TAxisArrowTool::SetPosition(TAxisArrowToolPosition Value) {
     Repaint();
 }
 
+int TAxisArrowTool::ArrowDepth() const {
+    return FParentChart && FParentChart->View3D() && Axis() && Axis()->OtherSide() ? FParentChart->Width3D : 0;
+}
+
+// Tested where the arrow is drawn: the point is taken back along the
+// projected arrow, so a 3D view (an axis at the chart's depth, a turned
+// chart) hits its drawing as a flat one does.
 int TAxisArrowTool::ClickedArrow(int X, int Y) const {
     TChartAxis* axis = Axis();
     if (!axis) return -1;
-    const int across = axis->Horizontal() ? Y : X, along = axis->Horizontal() ? X : Y;
-    if (std::abs(across - axis->PosAxis()) >= 3) return -1;
-    if (FPosition != aaEnd && axis->StartPos() < along && along < axis->StartPos() + FLength) return 0;
-    if (FPosition != aaStart && axis->EndPos() - FLength < along && along < axis->EndPos()) return 1;
+    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
+    const int z = ArrowDepth();
+    const int a = axis->PosAxis();
+    const auto onScreen = [&](int along) {
+        const TPoint p = axis->Horizontal() ? TPoint(along, a) : TPoint(a, along);
+        return canvas && FParentChart->View3D() ? canvas->Calculate3DPosition(p.x, p.y, z) : p;
+    };
+    // The arrow from its head at P, its tail at P + L: how far (X, Y) lies
+    // from the head along it, and across it, in pixels of the axis.
+    const auto hit = [&](int p, int l) {
+        const TPoint head = onScreen(p), tail = onScreen(p + l);
+        const double dx = tail.x - head.x, dy = tail.y - head.y, length = std::hypot(dx, dy);
+        if (length == 0) return false;
+        const double mx = X - head.x, my = Y - head.y;
+        const double along = (mx * dx + my * dy) / length, across = (mx * dy - my * dx) / length;
+        return std::abs(across) < 3 && 0 < along && along < length;
+    };
+    if (FPosition != aaEnd && hit(axis->StartPos(), FLength)) return 0;
+    if (FPosition != aaStart && hit(axis->EndPos(), -FLength)) return 1;
     return -1;
 }
 
@@ -1299,7 +1321,7 @@ void TAxisArrowTool::ChartEvent(TChartToolEvent Event) {
     TCanvas3D* canvas = FParentChart->Canvas3D();
     canvas->AssignBrush(Brush(), Brush()->Color());
     canvas->AssignVisiblePen(Pen());
-    const int z = FParentChart->View3D() && axis->OtherSide() ? FParentChart->Width3D : 0;
+    const int z = ArrowDepth();
     const int a = axis->PosAxis();
     auto arrow = [&](int p, int l) {
         const TPoint from = axis->Horizontal() ? TPoint(p + l, a) : TPoint(a, p + l);
@@ -1436,6 +1458,8 @@ void TAxisScrollTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShi
 
 KW_IMPLEMENT_CLASS(TRotateTool)
 void TRotateTool::DescribeClass(TClassBuilder<TRotateTool>& c) {
+    // Its outline is never filled: no brush to edit or store.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
     c.Property("Button", &TRotateTool::Button).Default(mbLeft);
     c.Property("Inverted", &TRotateTool::Inverted).Default(false);
     c.Property("Style", &TRotateTool::Style).Default(rsAll);
@@ -1477,10 +1501,15 @@ void TRotateTool::DrawOutline() {
     const TRect r = FParentChart->ChartRect;
     const int depth = FParentChart->Width3D;
     canvas->RectangleWithZ(r, 0);
-    canvas->RectangleWithZ(r, depth);
-    for (const TPoint& p : {TPoint(r.Left, r.Top), TPoint(r.Right, r.Top), TPoint(r.Left, r.Bottom), TPoint(r.Right, r.Bottom)}) {
-        canvas->MoveTo3D(p.x, p.y, 0);
-        canvas->LineTo3D(p.x, p.y, depth);
+    // A chart drawn flat has no depth yet: its back face would lie on the
+    // front one and the inverting pen would take the box away again.
+    if (depth != 0) {
+        canvas->RectangleWithZ(r, depth);
+        for (const TPoint& p :
+             {TPoint(r.Left, r.Top), TPoint(r.Right, r.Top), TPoint(r.Left, r.Bottom), TPoint(r.Right, r.Bottom)}) {
+            canvas->MoveTo3D(p.x, p.y, 0);
+            canvas->LineTo3D(p.x, p.y, depth);
+        }
     }
     // The projected box stays within the chart's own bounds.
     feedback.Include(FParentChart->ChartBounds, 0);

@@ -519,6 +519,8 @@ public:
     AnsiString GetEditorClass() const override { return "TAxisArrowToolEditor"; }
 
 private:
+    // The depth the arrows are drawn at.
+    int ArrowDepth() const;
     void DoScroll(double Offset);
     int FHeadWidth = 8;
     int FLength = 16;

@@ -1386,6 +1386,112 @@ TEST_F(ToolsOnAForm, ARotateToolStoresItsPenOnlyWhenShown) {
     EXPECT_TRUE(read->Pen()->Visible());
 }
 
+// An axis arrow is clicked where it is drawn: in a 3D view the arrows of an
+// axis on the far side sit at the chart's depth, and in a turned view every
+// arrow is turned with the chart. A click on the middle of the drawn end
+// arrow scrolls the axis back by a tenth of its range; a click on the spot
+// the arrow would have in a flat chart, off the drawing, does nothing.
+TEST_F(ToolsOnAForm, AnAxisArrowIsClickedWhereItIsDrawn) {
+    struct Case {
+        const char* name;
+        bool top;   // the axis on the far side
+        bool orthogonal;
+        int rotation;
+    };
+    for (const Case& c : {Case{"top axis, square view", true, true, 345}, Case{"bottom axis, turned view", false, false, 330}}) {
+        SCOPED_TRACE(c.name);
+        TChart* chart = MakeChart();
+        chart->SetColor(clWhite);
+        if (chart->HasGradient()) chart->Gradient()->SetVisible(false);
+        chart->SetView3D(true);
+        chart->View3DOptions()->SetOrthogonal(c.orthogonal);
+        chart->View3DOptions()->SetRotation(c.rotation);
+        chart->Set3DPercent(40);
+        TChartAxis* axis = c.top ? chart->TopAxis() : chart->BottomAxis();
+        if (c.top) chart->GetSeries(0)->SetHorizAxis(aTopAxis);
+        axis->SetMinMax(0, 50);
+        auto* tool = new TAxisArrowTool(FForm);
+        tool->SetParentChart(chart);
+        tool->SetAxis(axis);
+        tool->Brush()->SetColor(clRed);
+        tool->SetPosition(aaEnd);
+        FForm->Show();
+        Settle();
+        // The middle of the drawn arrow's fill.
+        long sumX = 0, sumY = 0, n = 0;
+        for (int y = 0; y < chart->Height(); ++y)
+            for (int x = 0; x < chart->Width(); ++x)
+                if (GetWindowPixel(chart->Handle(), x, y) == COLORREF(clRed)) {
+                    sumX += x;
+                    sumY += y;
+                    ++n;
+                }
+        ASSERT_GT(n, 20);
+        const TPoint drawn(static_cast<int>(sumX / n), static_cast<int>(sumY / n));
+        const TPoint flat(axis->EndPos() - tool->Length() / 2, axis->PosAxis());
+        ASSERT_NE(GetWindowPixel(chart->Handle(), flat.x, flat.y), COLORREF(clRed)) << "the flat spot is off the drawing";
+        ClickAndSettle(chart, flat);
+        EXPECT_DOUBLE_EQ(axis->Minimum(), 0) << "the flat spot";
+        ClickAndSettle(chart, drawn);
+        EXPECT_DOUBLE_EQ(axis->Minimum(), -5) << "the drawn arrow";
+        EXPECT_DOUBLE_EQ(axis->Maximum(), 45) << "the drawn arrow";
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+// A rotate tool with a shown pen: while the mouse drags, the window shows
+// the chart as it was with the box outline at the new angle, and nothing is
+// drawn anew; the release draws the chart once, turned. A flat chart has no
+// depth yet, and its outline is still seen.
+TEST_F(ToolsOnAForm, ARotateToolsOutlineShowsWhileDraggingAndTheReleaseRepaintsOnce) {
+    for (bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat chart" : "3D chart");
+        TChart* chart = MakeChart();
+        chart->SetView3D(!flat);
+        chart->SetColor(clWhite);
+        if (chart->HasGradient()) chart->Gradient()->SetVisible(false);
+        auto* tool = new TRotateTool(FForm);
+        tool->SetParentChart(chart);
+        tool->Pen()->SetVisible(true);
+        struct Sink : TObject {
+            int paints = 0;
+            void Painted(TObject*) { ++paints; }
+        } sink;
+        chart->OnAfterDraw = TNotifyEvent(&sink, &Sink::Painted);
+        FForm->Show();
+        Settle();
+        std::vector<COLORREF> before;
+        for (int y = 0; y < chart->Height(); ++y)
+            for (int x = 0; x < chart->Width(); ++x) before.push_back(GetWindowPixel(chart->Handle(), x, y));
+        const auto changed = [&] {
+            int n = 0;
+            for (int y = 0; y < chart->Height(); ++y)
+                for (int x = 0; x < chart->Width(); ++x)
+                    n += GetWindowPixel(chart->Handle(), x, y) != before[static_cast<size_t>(y * chart->Width() + x)];
+            return n;
+        };
+        sink.paints = 0;
+        const TPoint p = chart->ClientToScreen(TPoint(200, 150));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        Settle();
+        for (int step = 1; step <= 3; ++step) {
+            InputMouseMove(POINT{p.x + 12 * step, p.y - 6 * step});
+            Settle();
+            EXPECT_GT(changed(), 500) << "the outline at move " << step;
+        }
+        EXPECT_EQ(sink.paints, 0);
+        InputMouseButton(POINT{p.x + 36, p.y - 18}, MouseButton::Left, false);
+        FNow += 2000;
+        Settle();
+        EXPECT_EQ(sink.paints, 1);
+        EXPECT_TRUE(chart->View3D());
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
 // A clip series tool clips its series to the rectangle of its axes (here the
 // left axis covers the upper half of the plotting area); given another
 // series, it clips that one and keeps clipping the first.

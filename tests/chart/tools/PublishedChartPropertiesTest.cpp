@@ -8,11 +8,16 @@
 #include "chart/series/PlotArea.h"
 #include "chart/series/PlotBar.h"
 #include "chart/series/PlotGantt.h"
+#include "chart/series/PlotPie.h"
 #include "chart/series/PlotPolar.h"
 #include "chart/series/PlotRose.h"
 #include "chart/series/PlotShape.h"
 #include "chart/series/PlotSmith.h"
 #include "chart/tools/PlotNavigator.h"
+#include "chart/tools/PlotExtraLegendTool.h"
+#include "chart/tools/PlotGanttTool.h"
+#include "chart/tools/PlotLighting.h"
+#include "chart/tools/PlotPieTool.h"
 #include "chart/tools/PlotSeriesBandTool.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/RazAradeGrid.h"
@@ -594,6 +599,8 @@ TEST(PublishedChartProperties, TheBackImageKeepsItsPlaceWithoutAPicture) {
 
 // The rotate tool's outline pen starts white in the xor mode: a black pen in
 // the copy mode is written and read back, and the start comes back as made.
+// It publishes no brush: none is written, and a chart text holding one is
+// refused for that line.
 TEST(PublishedChartProperties, TheRotateToolKeepsACopyModePen) {
     const auto rotateOf = [](TChart* c) {
         return c->Tools()->Count() == 1 ? dynamic_cast<TRotateTool*>(c->Tools()->Get(0)) : nullptr;
@@ -611,13 +618,16 @@ TEST(PublishedChartProperties, TheRotateToolKeepsACopyModePen) {
              TRotateTool* t = add(f, c);
              t->Pen()->SetMode(pmCopy);
              t->Pen()->SetColor(clBlack);
+             // It fills nothing: a brush given to it is not its setting.
+             t->Brush()->SetColor(clRed);
          },
          [&](TChart* c) {
              TRotateTool* t = rotateOf(c);
              ASSERT_TRUE(t);
              EXPECT_EQ(t->Pen()->Mode(), pmCopy);
              EXPECT_EQ(t->Pen()->Color(), clBlack);
-         }},
+         },
+         {" Brush."}},
         {"rotate tool as made",
          [&](TForm* f, TChart* c) { add(f, c); },
          [&](TChart* c) {
@@ -627,6 +637,7 @@ TEST(PublishedChartProperties, TheRotateToolKeepsACopyModePen) {
              EXPECT_EQ(t->Pen()->Color(), clWhite);
          }},
     });
+    EXPECT_EQ(RefusedReading("object TChart\n  object R: TRotateTool\n    Brush.Color = clRed\n  end\nend\n").size(), 1u);
 }
 
 // A navigator bar is flat: a form text setting the panel's bevels or its
@@ -679,4 +690,128 @@ TEST(PublishedChartProperties, ANavigatorKeepsTheSizeItsLimitsHoldItTo) {
         EXPECT_EQ(read->Width(), c.width);
         EXPECT_EQ(read->Height(), c.height);
     }
+}
+
+// The extra legend, pie, gantt and light tools publish only the pen or
+// brush they draw with: the pie tool its outline pen, the others neither. A
+// brush or pen given to them is not written, a chart text holding one is
+// refused for that line, and their own settings come back.
+TEST(PublishedChartProperties, HighlightingToolsPublishOnlyThePensTheyDrawWith) {
+    const auto tool = [](TChart* c) { return c->Tools()->Count() == 1 ? c->Tools()->Get(0) : nullptr; };
+    const auto giveBoth = [](TPlotCustomTool* t) {
+        t->Brush()->SetColor(clRed);
+        t->Pen()->SetWidth(3);
+    };
+    RegisterClasses({TExtraLegendTool::StaticClass(), TPieTool::StaticClass(), TGanttTool::StaticClass(),
+                     TLightTool::StaticClass()});
+    RunCases({
+        {"extra legend tool",
+         [&](TForm* f, TChart* c) {
+             auto* t = new TExtraLegendTool(f);
+             t->SetName("Extra1");
+             t->SetParentChart(c);
+             t->Legend()->SetLeft(33);
+             giveBoth(t);
+         },
+         [&](TChart* c) {
+             auto* t = dynamic_cast<TExtraLegendTool*>(tool(c));
+             ASSERT_TRUE(t);
+             EXPECT_EQ(t->Legend()->Left(), 33);
+         },
+         {" Brush.", " Pen."}},
+        {"pie tool",
+         [&](TForm* f, TChart* c) {
+             auto* t = new TPieTool(f);
+             t->SetName("Pie1");
+             t->SetParentChart(c);
+             t->Style = ptExplode;
+             giveBoth(t);
+         },
+         [&](TChart* c) {
+             auto* t = dynamic_cast<TPieTool*>(tool(c));
+             ASSERT_TRUE(t);
+             EXPECT_EQ(t->Style, ptExplode);
+             EXPECT_EQ(t->Pen()->Width(), 3);
+         },
+         {" Brush."}},
+        {"gantt tool",
+         [&](TForm* f, TChart* c) {
+             auto* t = new TGanttTool(f);
+             t->SetName("Gantt1");
+             t->SetParentChart(c);
+             t->MinPixels = 8;
+             giveBoth(t);
+         },
+         [&](TChart* c) {
+             auto* t = dynamic_cast<TGanttTool*>(tool(c));
+             ASSERT_TRUE(t);
+             EXPECT_EQ(t->MinPixels, 8);
+         },
+         {" Brush.", " Pen."}},
+        {"light tool",
+         [&](TForm* f, TChart* c) {
+             auto* t = new TLightTool(f);
+             t->SetName("Light1");
+             t->SetParentChart(c);
+             t->SetFactor(20);
+             giveBoth(t);
+         },
+         [&](TChart* c) {
+             auto* t = dynamic_cast<TLightTool*>(tool(c));
+             ASSERT_TRUE(t);
+             EXPECT_EQ(t->Factor(), 20);
+         },
+         {" Brush.", " Pen."}},
+    });
+    for (const char* cls : {"TExtraLegendTool", "TPieTool", "TGanttTool", "TLightTool"})
+        for (const char* line : {"Brush.Color = clRed", "Pen.Width = 3"}) {
+            if (std::string(cls) == "TPieTool" && std::string(line).rfind("Pen", 0) == 0) continue;
+            const std::string text = std::string("object TChart\n  object T: ") + cls + "\n    " + line + "\n  end\nend\n";
+            EXPECT_EQ(RefusedReading(text).size(), 1u) << text;
+        }
+}
+
+// The gantt tool's cursors are written and read by their names, as every
+// cursor of a form is.
+TEST(PublishedChartProperties, TheGanttToolsCursorsGoByName) {
+    RegisterClasses({TGanttTool::StaticClass()});
+    const auto gantt = [](TChart* c) {
+        return c->Tools()->Count() == 1 ? dynamic_cast<TGanttTool*>(c->Tools()->Get(0)) : nullptr;
+    };
+    RunCases({{"gantt tool cursors",
+               [](TForm* f, TChart* c) {
+                   auto* t = new TGanttTool(f);
+                   t->SetName("Gantt1");
+                   t->SetParentChart(c);
+                   t->CursorDrag = crCross;
+                   t->CursorResize = crSizeNS;
+               },
+               [&](TChart* c) {
+                   TGanttTool* t = gantt(c);
+                   ASSERT_TRUE(t);
+                   EXPECT_EQ(t->CursorDrag, crCross);
+                   EXPECT_EQ(t->CursorResize, crSizeNS);
+               },
+               {"CursorDrag = -", "CursorResize = -"}}});
+    TChart* chart = nullptr;
+    auto form = FormWithChart(chart);
+    const std::string text =
+        "object TChart\n  object T: TGanttTool\n    CursorDrag = crCross\n    CursorResize = crSizeNS\n  end\nend\n";
+    TMemoryStream s;
+    s.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    s.SetPosition(0);
+    std::vector<std::string> refused;
+    TCustomChart* target = chart;
+    LoadChartFromStreamCheck(
+        target, &s,
+        [&](const AnsiString& m) {
+            refused.push_back(m.c_str());
+            return true;
+        },
+        true);
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    TGanttTool* t = gantt(chart);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->CursorDrag, crCross);
+    EXPECT_EQ(t->CursorResize, crSizeNS);
 }
