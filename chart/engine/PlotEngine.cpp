@@ -946,7 +946,7 @@ KW_IMPLEMENT_CLASS(TChartSeries)
 void TChartSeries::DescribeClass(TClassBuilder<TChartSeries>& c) {
     c.Property("ColorEachPoint", &TChartSeries::ColorEachPoint, &TChartSeries::SetColorEachPoint).Default(false);
     c.Property("ColorSource", &TChartSeries::ColorSource, &TChartSeries::SetColorSource);
-    c.Property("Cursor", &TChartSeries::Cursor).Default(0);
+    c.Property("Cursor", &TChartSeries::Cursor).Idents(&CursorIdents()).Default(0);
     c.Property("DataSource", &TChartSeries::DataSource, &TChartSeries::SetDataSource);
     c.Property("Depth", &TChartSeries::Depth, &TChartSeries::SetDepth).Default(-1);
     c.Property("HorizAxis", &TChartSeries::HorizAxis, &TChartSeries::SetHorizAxis).Default(aBottomAxis);

@@ -389,7 +389,7 @@ void TNearestTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftS
 KW_IMPLEMENT_CLASS(TColorBandTool)
 void TColorBandTool::DescribeClass(TClassBuilder<TColorBandTool>& c) {
     c.Property("Color", &TColorBandTool::Color, &TColorBandTool::SetColor).Default(clWhite);
-    c.Property("Cursor", &TColorBandTool::Cursor).Default(0);
+    c.Property("Cursor", &TColorBandTool::Cursor).Idents(&CursorIdents()).Default(0);
     c.Property("DrawBehind", &TColorBandTool::DrawBehind, &TColorBandTool::SetDrawBehind).Default(true);
     c.Property("DrawBehindAxes", &TColorBandTool::DrawBehindAxes, &TColorBandTool::SetDrawBehindAxes).Default(false);
     c.Property("EndLinePen", &TColorBandTool::EndLinePen, &TColorBandTool::SetEndLinePen);
@@ -1631,7 +1631,7 @@ void TAnnotationTool::DescribeClass(TClassBuilder<TAnnotationTool>& c) {
     using T = TAnnotationTool;
     c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
     c.Property("Callout", &T::Callout, &T::SetCallout);
-    c.Property("Cursor", &T::Cursor).Default(0);
+    c.Property("Cursor", &T::Cursor).Idents(&CursorIdents()).Default(0);
     c.Property("Position", &T::Position, &T::SetPosition).Default(ppLeftTop);
     c.Property("PositionUnits", &T::PositionUnits, &T::SetPositionUnits).Default(muPixels);
     c.Property("Shape", &T::Shape, &T::SetShape);

@@ -771,6 +771,53 @@ TEST(PublishedChartProperties, HighlightingToolsPublishOnlyThePensTheyDrawWith) 
         }
 }
 
+// Every other cursor a chart stores goes by name too: a series', a colour
+// band's and an annotation's, written by name and read from a chart text.
+TEST(PublishedChartProperties, SeriesAndToolCursorsGoByName) {
+    RegisterClasses({TLineSeries::StaticClass(), TColorBandTool::StaticClass(), TAnnotationTool::StaticClass()});
+    struct Case {
+        const char* object;
+        TCursor (*read)(TChart*);
+    } cases[] = {
+        {"object S: TLineSeries\n    Cursor = crHandPoint\n",
+         [](TChart* c) { return c->SeriesCount() == 1 ? c->Series(0)->Cursor : TCursor(0); }},
+        {"object B: TColorBandTool\n    Cursor = crHandPoint\n",
+         [](TChart* c) {
+             auto* t = c->Tools()->Count() == 1 ? dynamic_cast<TColorBandTool*>(c->Tools()->Get(0)) : nullptr;
+             return t ? t->Cursor : TCursor(0);
+         }},
+        {"object A: TAnnotationTool\n    Cursor = crHandPoint\n",
+         [](TChart* c) {
+             auto* t = c->Tools()->Count() == 1 ? dynamic_cast<TAnnotationTool*>(c->Tools()->Get(0)) : nullptr;
+             return t ? t->Cursor : TCursor(0);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.object);
+        TChart* chart = nullptr;
+        auto form = FormWithChart(chart);
+        const std::string text = std::string("object TChart\n  ") + k.object + "  end\nend\n";
+        TMemoryStream s;
+        s.WriteBuffer(text.data(), static_cast<int>(text.size()));
+        s.SetPosition(0);
+        std::vector<std::string> refused;
+        TCustomChart* target = chart;
+        LoadChartFromStreamCheck(
+            target, &s,
+            [&](const AnsiString& m) {
+                refused.push_back(m.c_str());
+                return true;
+            },
+            true);
+        EXPECT_TRUE(refused.empty()) << refused.front();
+        EXPECT_EQ(k.read(chart), crHandPoint);
+        TMemoryStream out;
+        SaveChartToStream(chart, &out, false, true);
+        const std::string written(static_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()));
+        EXPECT_NE(written.find("Cursor = crHandPoint"), std::string::npos) << written;
+    }
+}
+
 // The gantt tool's cursors are written and read by their names, as every
 // cursor of a form is.
 TEST(PublishedChartProperties, TheGanttToolsCursorsGoByName) {
