@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 #include <cstdlib>
 
 TPlotSeriesTypes* PlotSeriesTypes = nullptr;
@@ -1890,6 +1891,9 @@ TChartSeries* CloneChartSeries(TChartSeries* ASeries, TCustomAxisPanel* AChart) 
 TChartSeries* CloneChartSeries(TChartSeries* ASeries, TComponent* AOwner, TCustomAxisPanel* AChart) {
     TPlotFunction* f = ASeries->FunctionType();
     TChartSeries* clone = CreateNewSeries(AOwner, AChart, ASeries->ClassType(), f ? f->ClassType() : nullptr);
+    // The clone's own function takes the original's period first, so that
+    // the clone computes the same points as the original.
+    if (f) clone->FunctionType()->Assign(f);
     clone->Assign(ASeries);
     return clone;
 }
@@ -1907,12 +1911,23 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries* NewSeries) {
     NewSeries->OnDblClick = old->OnDblClick;
     NewSeries->OnGetMarkText = old->OnGetMarkText;
     const AnsiString name = old->Name();
-    // The series computed from the old one now compute from the new one.
+    // The series computed from the old one now compute from the new one, in
+    // the old one's place among their sources (A - B stays A - B).
     while (!old->LinkedSeries().empty()) {
         TChartSeries* s = old->LinkedSeries().front();
-        if (s->DataSources().IndexOf(NewSeries) < 0) s->InternalAddDataSource(NewSeries);
+        TDataSourcesList& sources = s->DataSources();
+        const int at = sources.IndexOf(old);
+        const bool added = sources.IndexOf(NewSeries) < 0;
+        if (added) s->InternalAddDataSource(NewSeries);
         s->RemoveDataSource(old);
         old->RemoveLinkedSeries(s);
+        if (added && at >= 0 && at < sources.Count() - 1) {
+            std::vector<TComponent*> order;
+            for (int t = 0; t < sources.Count() - 1; ++t) order.push_back(sources[t]);
+            order.insert(order.begin() + at, NewSeries);
+            sources.InternalClear();
+            for (TComponent* c : order) sources.InternalAppend(c);
+        }
     }
     TCustomAxisPanel* chart = old->ParentChart();
     if (chart) {
