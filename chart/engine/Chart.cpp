@@ -1836,6 +1836,15 @@ void TCustomChart::ReadBackColor(TReader* Reader) {
 void TCustomChart::DefineProperties(TFiler* Filer) {
     TCustomAxisPanel::DefineProperties(Filer);
     Filer->DefineProperty("BackColor", [this](TReader* r) { ReadBackColor(r); }, nullptr, false);
+    // The palette index is written where it differs from the ancestor's (a
+    // descendant back on the default palette must say so), else only for a
+    // palette of the list in use.
+    auto* ancestor = dynamic_cast<TCustomAxisPanel*>(Filer->Ancestor());
+    const bool paletteWritten =
+        ancestor ? ColorPaletteIndex() != ancestor->ColorPaletteIndex() : ColorPaletteIndex() > 0;
+    Filer->DefineProperty(
+        "ColorPaletteIndex", [this](TReader* r) { SetColorPaletteIndex(r->ReadInteger()); },
+        [this](TWriter* w) { w->WriteInteger(ColorPaletteIndex()); }, paletteWritten);
 }
 
 void ChartInitialization() {
