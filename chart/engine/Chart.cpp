@@ -7,6 +7,7 @@
 #include "chart/engine/PlotHtml.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <algorithm>
 #include <memory>
@@ -1259,7 +1260,11 @@ void TCustomChartLegend::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------
 // The chart.
 KW_IMPLEMENT_CLASS(TCustomChart)
-void TCustomChart::DescribeClass(TClassBuilder<TCustomChart>&) {}
+void TCustomChart::DescribeClass(TClassBuilder<TCustomChart>&) {
+    // The chart streams its palette index itself (DefineProperties), against
+    // the ancestor's.
+    WithdrawPublishedProperty(StaticClass(), "ColorPaletteIndex");
+}
 
 KW_IMPLEMENT_CLASS(TChart)
 void TChart::DescribeClass(TClassBuilder<TChart>& c) {

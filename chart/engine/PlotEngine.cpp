@@ -3712,6 +3712,9 @@ void TCustomAxisPanel::DescribeClass(TClassBuilder<TCustomAxisPanel>& c) {
     c.Property("BottomAxis", &P::BottomAxis, &P::SetBottomAxis);
     c.Property("Chart3DPercent", &P::Chart3DPercent, &P::Set3DPercent).Default(15);
     c.Property("ClipPoints", &P::ClipPoints, &P::SetClipPoints).Default(true);
+    // Written only for a palette of the list in use.
+    c.Property("ColorPaletteIndex", &P::ColorPaletteIndex, &P::SetColorPaletteIndex)
+        .Stored([](const P& p) { return p.ColorPaletteIndex() > 0; });
     c.Property("CustomAxes", &P::CustomAxes, &P::SetCustomAxes);
     c.Property("DepthAxis", &P::DepthAxis, &P::SetDepthAxis);
     c.Property("DepthTopAxis", &P::DepthTopAxis, &P::SetDepthTopAxis);
