@@ -7,9 +7,11 @@
 #include "chart/engine/PlotHtml.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 #include <cstdlib>
 
 TPlotSeriesTypes* PlotSeriesTypes = nullptr;
@@ -1259,7 +1261,11 @@ void TCustomChartLegend::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------
 // The chart.
 KW_IMPLEMENT_CLASS(TCustomChart)
-void TCustomChart::DescribeClass(TClassBuilder<TCustomChart>&) {}
+void TCustomChart::DescribeClass(TClassBuilder<TCustomChart>&) {
+    // The chart streams its palette index itself (DefineProperties), against
+    // the ancestor's.
+    WithdrawPublishedProperty(StaticClass(), "ColorPaletteIndex");
+}
 
 KW_IMPLEMENT_CLASS(TChart)
 void TChart::DescribeClass(TClassBuilder<TChart>& c) {
@@ -1836,6 +1842,15 @@ void TCustomChart::ReadBackColor(TReader* Reader) {
 void TCustomChart::DefineProperties(TFiler* Filer) {
     TCustomAxisPanel::DefineProperties(Filer);
     Filer->DefineProperty("BackColor", [this](TReader* r) { ReadBackColor(r); }, nullptr, false);
+    // The palette index is written where it differs from the ancestor's (a
+    // descendant back on the default palette must say so), else only for a
+    // palette of the list in use.
+    auto* ancestor = dynamic_cast<TCustomAxisPanel*>(Filer->Ancestor());
+    const bool paletteWritten =
+        ancestor ? ColorPaletteIndex() != ancestor->ColorPaletteIndex() : ColorPaletteIndex() > 0;
+    Filer->DefineProperty(
+        "ColorPaletteIndex", [this](TReader* r) { SetColorPaletteIndex(r->ReadInteger()); },
+        [this](TWriter* w) { w->WriteInteger(ColorPaletteIndex()); }, paletteWritten);
 }
 
 void ChartInitialization() {
@@ -1891,6 +1906,9 @@ TChartSeries* CloneChartSeries(TChartSeries* ASeries, TCustomAxisPanel* AChart) 
 TChartSeries* CloneChartSeries(TChartSeries* ASeries, TComponent* AOwner, TCustomAxisPanel* AChart) {
     TPlotFunction* f = ASeries->FunctionType();
     TChartSeries* clone = CreateNewSeries(AOwner, AChart, ASeries->ClassType(), f ? f->ClassType() : nullptr);
+    // The clone's own function takes the original's period first, so that
+    // the clone computes the same points as the original.
+    if (f) clone->FunctionType()->Assign(f);
     clone->Assign(ASeries);
     return clone;
 }
@@ -1908,12 +1926,23 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries* NewSeries) {
     NewSeries->OnDblClick = old->OnDblClick;
     NewSeries->OnGetMarkText = old->OnGetMarkText;
     const AnsiString name = old->Name();
-    // The series computed from the old one now compute from the new one.
+    // The series computed from the old one now compute from the new one, in
+    // the old one's place among their sources (A - B stays A - B).
     while (!old->LinkedSeries().empty()) {
         TChartSeries* s = old->LinkedSeries().front();
-        if (s->DataSources().IndexOf(NewSeries) < 0) s->InternalAddDataSource(NewSeries);
+        TDataSourcesList& sources = s->DataSources();
+        const int at = sources.IndexOf(old);
+        const bool added = sources.IndexOf(NewSeries) < 0;
+        if (added) s->InternalAddDataSource(NewSeries);
         s->RemoveDataSource(old);
         old->RemoveLinkedSeries(s);
+        if (added && at >= 0 && at < sources.Count() - 1) {
+            std::vector<TComponent*> order;
+            for (int t = 0; t < sources.Count() - 1; ++t) order.push_back(sources[t]);
+            order.insert(order.begin() + at, NewSeries);
+            sources.InternalClear();
+            for (TComponent* c : order) sources.InternalAppend(c);
+        }
     }
     TCustomAxisPanel* chart = old->ParentChart();
     if (chart) {

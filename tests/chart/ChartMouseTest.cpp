@@ -107,6 +107,39 @@ TEST(ChartForm, OnlyAPaletteIndexAboveNoneIsWritten) {
     }
 }
 
+// Written against an ancestor, the palette index is written exactly when it
+// differs from the ancestor's, so a descendant set back to the default
+// palette reads back as the default, not as the ancestor's palette.
+TEST(ChartForm, APaletteIndexIsWrittenWhenItDiffersFromTheAncestors) {
+    struct Case {
+        int mine, ancestor;
+        bool written;
+    };
+    for (const Case& c : {Case{3, 3, false}, Case{0, 3, true}, Case{3, 0, true}, Case{2, 3, true}, Case{0, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.mine) + " over " + std::to_string(c.ancestor));
+        TChart chart(nullptr), ancestor(nullptr);
+        TColorPalettes::ApplyPalette(&chart, c.mine);
+        TColorPalettes::ApplyPalette(&ancestor, c.ancestor);
+        TMemoryStream binary;
+        {
+            TWriter w(&binary, 1024);
+            w.WriteDescendent(&chart, &ancestor);
+        }
+        binary.SetPosition(0);
+        TMemoryStream text;
+        ObjectBinaryToText(&binary, &text);
+        const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+        EXPECT_EQ(written.find("ColorPaletteIndex") != std::string::npos, c.written) << written;
+
+        // Read over a chart that starts as the ancestor does.
+        TChart read(nullptr);
+        TColorPalettes::ApplyPalette(&read, c.ancestor);
+        ComponentFromText(written, &read);
+        EXPECT_EQ(read.ColorPaletteIndex(), c.mine);
+        EXPECT_EQ(read.ChartPalette, chart.ChartPalette);
+    }
+}
+
 // --- mouse --------------------------------------------------------------------------
 
 // A series that answers clicks on its one point at (100, 100).

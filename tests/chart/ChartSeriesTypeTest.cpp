@@ -133,3 +133,60 @@ TEST(ChartSeriesType, LegendSymbolPaintsWithoutLeavingAChartBehind) {
     EXPECT_EQ(bars.ParentChart(), nullptr);
     EXPECT_EQ(f.chart->SeriesCount(), 0);
 }
+
+// A series computing A - B keeps computing A - B whichever of its sources
+// changes type: the new series takes the old one's place among the sources.
+TEST(ChartSeriesType, ChangingASourcesTypeKeepsItsPlaceAmongTheSources) {
+    for (int changed : {0, 1}) {
+        SCOPED_TRACE(changed);
+        ChartOnForm f;
+        TChartSeries* a = CreateNewSeries(f.owner.get(), f.chart, TLineSeries::StaticClass());
+        TChartSeries* b = CreateNewSeries(f.owner.get(), f.chart, TLineSeries::StaticClass());
+        a->AddXY(1, 10);
+        a->AddXY(2, 20);
+        a->DataIsManual = true;
+        b->AddXY(1, 1);
+        b->AddXY(2, 2);
+        b->DataIsManual = true;
+        TChartSeries* diff = CreateNewSeries(f.owner.get(), f.chart, TLineSeries::StaticClass(),
+                                             TSubtractPlotFunction::StaticClass());
+        diff->DataSources().Add(a);
+        diff->DataSources().Add(b);
+        diff->CheckDataSource();
+        ASSERT_EQ(diff->Count(), 2);
+        EXPECT_EQ(diff->YValue(1), 18);
+
+        TChartSeries* ref = changed == 0 ? a : b;
+        ChangeSeriesType(ref, TBarSeries::StaticClass());
+        ASSERT_EQ(diff->DataSources().Count(), 2);
+        EXPECT_EQ(diff->DataSources()[changed], ref);
+        ASSERT_EQ(diff->Count(), 2);
+        EXPECT_EQ(diff->YValue(0), 9);
+        EXPECT_EQ(diff->YValue(1), 18);
+    }
+}
+
+// A clone of a computed series computes the same points: its function has the
+// original's period, not a fresh function's.
+TEST(ChartSeriesType, CloneOfAComputedSeriesComputesTheSamePoints) {
+    ChartOnForm f;
+    TChartSeries* src = CreateNewSeries(f.owner.get(), f.chart, TLineSeries::StaticClass());
+    for (double y : {2.0, 4.0, 9.0, 1.0}) src->AddXY(src->Count() + 1, y);
+    src->DataIsManual = true;
+    TChartSeries* sums = CreateNewSeries(f.owner.get(), f.chart, TLineSeries::StaticClass(),
+                                         TAddPlotFunction::StaticClass());
+    sums->FunctionType()->SetPeriod(2);
+    sums->SetDataSource(src);
+    ASSERT_EQ(sums->Count(), 2);
+
+    TChartSeries* clone = CloneChartSeries(sums);
+    ASSERT_NE(clone->FunctionType(), nullptr);
+    EXPECT_NE(clone->FunctionType(), sums->FunctionType());
+    EXPECT_EQ(clone->FunctionType()->Period(), 2);
+    EXPECT_EQ(clone->DataSource(), src);
+    ASSERT_EQ(clone->Count(), sums->Count());
+    for (int t = 0; t < clone->Count(); ++t) {
+        EXPECT_EQ(clone->XValue(t), sums->XValue(t)) << t;
+        EXPECT_EQ(clone->YValue(t), sums->YValue(t)) << t;
+    }
+}
