@@ -94,6 +94,7 @@ std::vector<AnsiString> ListCoolerNames(const AnsiString& folder, AnsiString* pr
 bool LoadCoolerRecord(const AnsiString& folder, const AnsiString& id, TEC_kw4170& record, AnsiString& message) {
     const AnsiString file = folder + id + ".tec";
     TEC_kw4170 read;
+    message = AnsiString();
     const int version = ReadTecFileVersion(file, &message);
     int result = -1;
     if (version == 0) {
@@ -102,7 +103,8 @@ bool LoadCoolerRecord(const AnsiString& folder, const AnsiString& id, TEC_kw4170
         if (result == 0) result = TecRecordFromFileImage(read, image, &message);
     } else if (version == 5) {
         result = ReadTecFile(file, read, &message);
-    } else if (version > 0) {
+    } else if (message.IsEmpty()) {
+        // The probe read a version byte (a negative one too) that no reader takes.
         message = "The file has the unknown version " + IntToStr(version) + ".";
     }
     if (result != 0) return false;

@@ -179,10 +179,10 @@ int ReadTecFileVersion(const AnsiString& fileName, AnsiString* message) {
     const auto bytes = ReadHead(fileName, 4);
     if (!bytes)
         return Fail(message, CannotOpen(fileName));
-    const int version = TecVersionFromBytes(*bytes);
-    if (version < 0)
+    // A version byte from 0x80 on is a negative version, not a missing one.
+    if (bytes->size() == 3 && TecVersionFromBytes(*bytes) < 0)
         return Fail(message, "The TE cooler file " + Quoted(fileName) + " ends after its first three bytes.");
-    return version;
+    return TecVersionFromBytes(*bytes);
 }
 
 int ReadTecFileRaw(const AnsiString& fileName, TecFileImage& image, AnsiString* message) {

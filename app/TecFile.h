@@ -46,9 +46,9 @@ using TecFileImage = std::array<std::uint8_t, TecImageSize>;
 // returns the version). On failure the caller's record or image is left as it
 // was and, when `message` is given, it receives a sentence saying why.
 
-// 5 (or another version byte) for a file starting with "TEC"; 0 for a file
-// without that magic (an old image); -1 when the file cannot be opened or ends
-// right after the magic. Reads four bytes at most.
+// 5 (or another version byte, read as a signed byte) for a file starting with
+// "TEC"; 0 for a file without that magic (an old image); -1 when the file
+// cannot be opened or ends right after the magic. Reads four bytes at most.
 int ReadTecFileVersion(const AnsiString& fileName, AnsiString* message = nullptr);
 
 // Reads the 880 bytes of an old-format file into `image`; a shorter or a

@@ -252,9 +252,15 @@ TKwNumericEdit* TForm_QdT::HeatLoadEdit(int n) const {
     return edits[std::clamp(n, 1, 5) - 1];
 }
 
+void TForm_QdT::TableResize(TObject* Sender) {
+    FitGridColumns(static_cast<TStringGrid*>(Sender));
+}
+
 void TForm_QdT::FormCreate(TObject*) {
     SetUpTestTable(StringGrid, PointHeadings);
     SetUpTestTable(StringGrid_Max, ResultHeadings);
+    StringGrid->OnResize = TNotifyEvent(this, &TForm_QdT::TableResize);
+    StringGrid_Max->OnResize = TNotifyEvent(this, &TForm_QdT::TableResize);
 
     if (const TEC_kw4170* cooler = Cooler()) {
         KwSpinEdit_Ic->SetValue(cooler->Imax);

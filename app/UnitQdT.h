@@ -198,6 +198,8 @@ public:
     TDeviceReadings Readings;
 
 private:
+    // A table resized on its own (the splitter moved) refits its columns.
+    void TableResize(TObject* Sender);
     TKwNumericEdit* HeatLoadEdit(int n) const;
     void ShowLine(TChartSeries* series, const TQdTLine& line);
     void SetRunning(bool running);

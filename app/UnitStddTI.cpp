@@ -340,9 +340,15 @@ private:
 
 }  // namespace
 
+void TForm_StddTI::TableResize(TObject* Sender) {
+    FitGridColumns(static_cast<TStringGrid*>(Sender));
+}
+
 void TForm_StddTI::FormCreate(TObject*) {
     SetUpTestTable(StringGrid, StddTIHeadings());
     SetUpTestTable(StringGrid_Max, StddTIMaxHeadings());
+    StringGrid->OnResize = TNotifyEvent(this, &TForm_StddTI::TableResize);
+    StringGrid_Max->OnResize = TNotifyEvent(this, &TForm_StddTI::TableResize);
     Timer1->SetInterval(1000);
 
     Post(dcModeDTI, "");

@@ -219,6 +219,8 @@ public:
     void TesterConnected() override;
 
 private:
+    // A table resized on its own (the splitter moved) refits its columns.
+    void TableResize(TObject* Sender);
     void StopRun();
     void ShowFitCurves();
     void FixFitRangeAfterDelete(int index);

@@ -135,6 +135,7 @@ TEST_F(AddtypeFiles, AFailedLoadLeavesTheRecordAsItWas) {
     std::ofstream(Folder.Path("own/bad.TEC"), std::ios::binary) << "TEC\x07junk";
     std::ofstream(Folder.Path("own/short.TEC"), std::ios::binary) << "abc";
     std::ofstream(Folder.Path("own/magic.TEC"), std::ios::binary) << "TEC";
+    std::ofstream(Folder.Path("own/negative.TEC"), std::ios::binary) << "TEC\xFEjunk";
     std::ofstream(Folder.Path("own/long.TEC"), std::ios::binary) << std::string(881, 'x');
     // A name that would put its own line into the result files' head.
     std::ofstream(Folder.Path("own/lines.TEC"), std::ios::binary) << TecFileBytes(Cooler("A\r\nOperator: nobody"));
@@ -145,6 +146,7 @@ TEST_F(AddtypeFiles, AFailedLoadLeavesTheRecordAsItWas) {
     } cases[] = {
         {"bad", "version 7"},  {"short", "shorter than 880"},  {"magic", "ends after"},
         {"long", "longer than 880"}, {"lines", "control characters"}, {"missing", "cannot be opened"},
+        {"negative", "version -2"},
     };
     for (const auto& c : cases) {
         AnsiString message;

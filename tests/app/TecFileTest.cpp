@@ -199,6 +199,9 @@ TEST_F(TecFileTest, VersionProbe) {
         {"version 4", std::string("TEC\x04", 4) + std::string(113, '\0'), 4},
         {"version 6", std::string("TEC\x06", 4), 6},
         {"other magic", "XYZ\x05", 0},
+        // The version byte is signed: bytes from 0x80 on are negative versions.
+        {"version byte 0x80", std::string("TEC\x80", 4), -128},
+        {"version byte 0xFE", std::string("TEC\xFE", 4) + std::string(113, '\0'), -2},
     };
     for (const auto& c : cases) {
         Spit(FDir / "probe.tec", c.bytes);

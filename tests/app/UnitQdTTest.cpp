@@ -20,6 +20,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TesterProgram.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,35 @@ TEST_F(QdTWindow, TheTablesOpenFittedToTheirWidth) {
     FlushPaint();
     ExpectColumnsFill(QdT->StringGrid, "StringGrid");
     ExpectColumnsFill(QdT->StringGrid_Max, "StringGrid_Max");
+}
+
+// The bar between charts and tables dragged down and back: the points table
+// gains and loses its vertical scroll bar, and its columns follow the client
+// each way, neither cut by a horizontal scroll bar nor leaving a band.
+TEST_F(QdTWindow, TheTablesStayFittedWhenTheSplitterMoves) {
+    for (int i = 1; i <= 5; ++i) Point(27, 20 - i, 100.0 * i);
+    Application->ProcessMessages();
+    FlushPaint();
+    TStringGrid* g = QdT->StringGrid;
+    ASSERT_EQ(GetWindowLong(g->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+    const TPoint bar = userinput::MiddleOf(QdT->Splitter->BarRect());
+    const TPoint below(bar.x, bar.y + 100);
+    struct {
+        TPoint from, to;
+        bool scrolls;
+    } drags[] = {{bar, below, true}, {below, bar, false}};
+    for (const auto& d : drags) {
+        userinput::MoveMouseTo(QdT->Splitter, d.from);
+        const TPoint from = QdT->Splitter->ClientToScreen(d.from), to = QdT->Splitter->ClientToScreen(d.to);
+        InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
+        InputMouseMove(POINT{to.x, to.y});
+        InputMouseButton(POINT{to.x, to.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        FlushPaint();
+        ASSERT_EQ((GetWindowLong(g->Handle(), GWL_STYLE) & WS_VSCROLL) != 0, d.scrolls) << d.to.y;
+        ExpectColumnsFill(g, "StringGrid");
+        ExpectColumnsFill(QdT->StringGrid_Max, "StringGrid_Max");
+    }
 }
 
 TEST_F(QdTWindow, CloseButtonIsTheBitmapButtonOfTheTitleStrip) {

@@ -20,6 +20,7 @@
 #include "support/TestFiles.h"
 #include "support/TesterProgram.h"
 #include "support/TypeAndLeave.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -885,6 +886,38 @@ TEST_F(StddTIWindow, TheTableStaysFittedWhenItsRowsOutgrowIt) {
     FlushPaint();
     ASSERT_NE(GetWindowLong(W->StringGrid->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
     ExpectColumnsFill(W->StringGrid, "StringGrid");
+}
+
+// The bar between charts and tables dragged down and back: the points table
+// gains and loses its vertical scroll bar, and its columns follow the client
+// each way, neither cut by a horizontal scroll bar nor leaving a band.
+TEST_F(StddTIWindow, TheTablesStayFittedWhenTheSplitterMoves) {
+    for (int i = 1; i <= 5; ++i) {
+        Feed(100 * i, 27, 18, 300 + i);
+        Press(W->KwBitBtn_GetPoint);
+    }
+    Application->ProcessMessages();
+    FlushPaint();
+    TStringGrid* g = W->StringGrid;
+    ASSERT_EQ(GetWindowLong(g->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+    const TPoint bar = userinput::MiddleOf(W->Splitter1->BarRect());
+    const TPoint below(bar.x, bar.y + 100);
+    struct {
+        TPoint from, to;
+        bool scrolls;
+    } drags[] = {{bar, below, true}, {below, bar, false}};
+    for (const auto& d : drags) {
+        userinput::MoveMouseTo(W->Splitter1, d.from);
+        const TPoint from = W->Splitter1->ClientToScreen(d.from), to = W->Splitter1->ClientToScreen(d.to);
+        InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
+        InputMouseMove(POINT{to.x, to.y});
+        InputMouseButton(POINT{to.x, to.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        FlushPaint();
+        ASSERT_EQ((GetWindowLong(g->Handle(), GWL_STYLE) & WS_VSCROLL) != 0, d.scrolls) << d.to.y;
+        ExpectColumnsFill(g, "StringGrid");
+        ExpectColumnsFill(W->StringGrid_Max, "StringGrid_Max");
+    }
 }
 
 TEST_F(StddTIWindow, LayoutFollowsTheWindow) {
