@@ -1414,7 +1414,11 @@ void TKwColorComboBox::DescribeClass(TClassBuilder<TKwColorComboBox>& c) {
     c.Property("CustomColors", &T::CustomColors, &T::SetCustomColors);
     c.Property("DefaultColor", &T::DefaultColor, &T::SetDefaultColor).Default(clBlack);
     c.Property("RegIniFile", &T::RegIniFile, &T::SetRegIniFile);
-    c.Property("SelectedColor", &T::GetSelectedColor, &T::SetSelectedColor).Default(clBlack);
+    // Black is left out only where a form read without a colour (the first
+    // entry selected) gives black again.
+    c.Property("SelectedColor", &T::GetSelectedColor, &T::SetSelectedColor).Stored([](const T& e) {
+        return e.GetSelectedColor() != clBlack || (e.FShowDefaultColor && e.FDefaultColor != clBlack);
+    });
     c.Property("ShowColorNames", &T::ShowColorNames, &T::SetShowColorNames).Default(true);
     c.Property("ShowCustomColor", &T::ShowCustomColor, &T::SetShowCustomColor).Default(true);
     c.Property("ShowDefaultColor", &T::ShowDefaultColor, &T::SetShowDefaultColor).Default(true);
@@ -1495,10 +1499,22 @@ void TKwColorComboBox::SetSelectedColor(TColor Value) {
     if (!HandleAllocated()) {
         FSelectWhenBuilt = true;
         FColorToSelect = Value;
-        return;
+        // A form being read may name the entries shown only later.
+        if (!ComponentState().Contains(csLoading) && !Listed(Value)) SetCustomColor(Value);
+    } else {
+        SelectColor(Value);
     }
-    SelectColor(Value);
     Change();
+}
+
+bool TKwColorComboBox::Listed(TColor Value) const {
+    if (FShowDefaultColor && FDefaultColor == Value) return true;
+    for (const auto& item : StdColorItems)
+        if (item.Color == Value) return true;
+    if (FShowSysColors)
+        for (const auto& item : SysColorItems)
+            if (item.Color == Value) return true;
+    return FShowCustomColor && FCustomColor == Value;
 }
 
 void TKwColorComboBox::SelectColor(TColor Value) {

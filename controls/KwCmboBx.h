@@ -442,6 +442,8 @@ private:
     bool FSelectWhenBuilt = false;
     TColor FColorToSelect = clBlack;
     void SelectColor(TColor Value);
+    // Whether an entry of the list the window would be built with has Value.
+    bool Listed(TColor Value) const;
 };
 
 // ---------------------------------------------------------------------------

@@ -1096,6 +1096,74 @@ TEST_F(KwCmboBxTest, ASavedSelectedColourIsSelectedAgainWhenTheFormIsRead) {
     }
 }
 
+// Black picked beside a Default entry of another colour is still black
+// after the form is saved and read: a form read with no colour selects the
+// Default entry.
+TEST_F(KwCmboBxTest, BlackPickedBesideAColouredDefaultEntrySurvivesASaveAndALoad) {
+    struct Case {
+        bool showDefault;
+        TColor defaultColor;
+        int downs;   // Down presses from the first entry to Black
+        int item;
+    } cases[] = {{true, clRed, 1, 1}, {true, clBlack, 0, 0}, {false, clRed, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.showDefault) + " " + std::to_string(c.defaultColor));
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBounds(100, 100, 300, 200);
+        auto* source = new TKwColorComboBox(f);
+        source->SetParent(f);
+        source->SetShowDefaultColor(c.showDefault);
+        source->SetDefaultColor(c.defaultColor);
+        f->Show();
+        source->SetFocus();
+        Settle();
+        ASSERT_EQ(source->ItemIndex(), 0);
+        for (int i = 0; i < c.downs; ++i) {
+            InputKey(VK_DOWN, true);
+            InputKey(VK_DOWN, false);
+        }
+        Settle();
+        ASSERT_EQ(source->GetSelectedColor(), clBlack);
+        const std::string text = ComponentToText(source);
+
+        auto* read = new TKwColorComboBox(f);
+        ComponentFromText(text, read);
+        read->SetParent(f);
+        read->SetTop(40);
+        Settle();
+        EXPECT_EQ(read->ItemIndex(), c.item) << text;
+        EXPECT_EQ(read->GetSelectedColor(), clBlack) << text;
+    }
+}
+
+// A colour given to a combo whose form is not shown yet announces the change
+// and takes the custom entry's colour at once, as on a shown one.
+TEST_F(KwCmboBxTest, AColourGivenBeforeTheFormIsShownAnnouncesItselfAndSetsTheCustomColour) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBounds(100, 100, 300, 200);
+        auto* combo = new TKwColorComboBox(f);
+        combo->SetParent(f);
+        combo->OnChange = TNotifyEvent(&FSink, &TSink::Change);
+        if (shown) f->Show();
+        Settle();
+        FSink.events.clear();
+        combo->SetSelectedColor(clRed);
+        EXPECT_EQ(FSink.events, std::vector<std::string>{"change"});
+        combo->SetSelectedColor(static_cast<TColor>(0x123456));
+        EXPECT_EQ(FSink.events.size(), 2u);
+        EXPECT_EQ(combo->CustomColor(), static_cast<TColor>(0x123456));
+        EXPECT_EQ(combo->GetSelectedColor(), static_cast<TColor>(0x123456));
+        f->Show();
+        Settle();
+        EXPECT_EQ(combo->ItemIndex(), 42);
+        EXPECT_EQ(combo->CustomColor(), static_cast<TColor>(0x123456));
+    }
+}
+
 // Custom colours are six upper-case hex digits; a value that is no
 // hexadecimal number is refused with the conversion error, whether the
 // program, a form or a settings file hands it over.
