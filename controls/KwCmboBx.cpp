@@ -1430,7 +1430,15 @@ TKwColorComboBox::TKwColorComboBox(TComponent* AOwner)
       FColorNames(std::make_unique<TKwColorNames>(this)),
       FCustomColors(std::make_unique<TStringList>()) {
     SetStyle(csOwnerDrawFixed);
+    InitColorNames();
     FNamesChanged = false;
+}
+
+void TKwColorComboBox::InitColorNames() {
+    FColorNames->SetDefaultName(DefaultColorItem.Name);
+    for (int i = 0; i < 16; ++i) FColorNames->SetStdName(i, StdColorItems[i].Name);
+    for (int i = 0; i < 25; ++i) FColorNames->SetSysName(i, SysColorItems[i].Name);
+    FColorNames->SetCustomName(CustomColorItem.Name);
 }
 
 TKwColorComboBox::~TKwColorComboBox() { Destroying(); }

@@ -409,6 +409,8 @@ public:
     // Values become six upper-case hex digits; a value that is no hex
     // number raises the conversion error.
     virtual void FixupCustomColors();
+    // The entries' names as the tables give them, written into the list.
+    virtual void InitColorNames();
     void LoadCustomColors(const AnsiString& Section);
     void SaveCustomColors(const AnsiString& Section);
     void SetFrameVisible(bool Value) override;

@@ -1046,6 +1046,12 @@ TEST_F(KwCmboBxTest, ColourComboListsItsEntriesKeepsRenamedNamesAndSelectsCustom
     EXPECT_EQ(combo->Items()->Strings(42), "Eigene");
     EXPECT_EQ(combo->ItemIndex(), 10);
     EXPECT_TRUE(combo->ColorNamesStored());
+    combo->InitColorNames();   // the tables' names again, in the shown list
+    EXPECT_EQ(combo->Items()->Strings(10), "Red");
+    EXPECT_EQ(combo->Items()->Strings(42), "Custom");
+    EXPECT_EQ(combo->ItemIndex(), 10);
+    combo->ColorNames()->SetStdName(9, "Rot");
+    combo->ColorNames()->SetCustomName("Eigene");
 
     combo->SetSelectedColor(static_cast<TColor>(0x123456));
     EXPECT_EQ(combo->ItemIndex(), 42);
