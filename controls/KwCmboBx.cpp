@@ -1464,13 +1464,18 @@ void TKwColorComboBox::CreateWnd() {
     if (FSelectWhenBuilt) {
         FSelectWhenBuilt = false;
         SelectColor(FColorToSelect);
+    } else if (FSavedCustom && FShowCustomColor) {
+        // The custom entry chosen stays chosen wherever the rebuilt list puts it.
+        SetItemIndex(Count() - 1);
     } else {
-        SetItemIndex(std::min(FSavedItemIndex, Count() - 1));
+        SetItemIndex(FSavedItemIndex);   // past the end: nothing selected
     }
+    FListHasCustom = FShowCustomColor;
 }
 
 void TKwColorComboBox::DestroyWnd() {
     FSavedItemIndex = ItemIndex();
+    FSavedCustom = FListHasCustom && Count() > 0 && FSavedItemIndex == Count() - 1;
     if (Count() > 0 && FNamesChanged) {
         FSavedNames = std::make_unique<TKwColorNames>(nullptr);
         FSavedNames->ShowDefaultColor = FShowDefaultColor;

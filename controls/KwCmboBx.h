@@ -430,6 +430,8 @@ private:
     std::unique_ptr<TKwColorNames> FSavedNames;
     bool FNamesChanged = false;
     int FSavedItemIndex = 0;
+    bool FSavedCustom = false;     // the custom entry was selected
+    bool FListHasCustom = false;   // the list was built with the custom entry
     bool FShowColorNames = true;
     bool FShowSysColors = true;
     bool FShowDefaultColor = true;

@@ -1170,6 +1170,45 @@ TEST_F(KwCmboBxTest, AColourGivenBeforeTheFormIsShownAnnouncesItselfAndSetsTheCu
     }
 }
 
+// A list rebuilt without some entries keeps the custom entry chosen, and
+// leaves nothing selected where the chosen entry's place is gone.
+TEST_F(KwCmboBxTest, AListRebuiltWithFewerEntriesKeepsTheCustomEntryAndDropsAGoneOne) {
+    struct Case {
+        const char* name;
+        TColor chosen;
+        std::function<void(TKwColorComboBox*)> change;
+        int item;
+        TColor color;
+    } cases[] = {
+        {"custom, system colours hidden", static_cast<TColor>(0x123456),
+         [](TKwColorComboBox* c) { c->SetShowSysColors(false); }, 17, static_cast<TColor>(0x123456)},
+        {"custom, default entry hidden", static_cast<TColor>(0x123456),
+         [](TKwColorComboBox* c) { c->SetShowDefaultColor(false); }, 41, static_cast<TColor>(0x123456)},
+        {"last system colour, custom and system colours hidden", clInfoBk,
+         [](TKwColorComboBox* c) {
+             c->SetShowCustomColor(false);
+             c->SetShowSysColors(false);
+         },
+         -1, clGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBounds(100, 100, 300, 200);
+        auto* combo = new TKwColorComboBox(f);
+        combo->SetParent(f);
+        combo->SetDefaultColor(clGreen);
+        f->Show();
+        Settle();
+        combo->SetSelectedColor(c.chosen);
+        c.change(combo);
+        Settle();
+        EXPECT_EQ(combo->ItemIndex(), c.item);
+        EXPECT_EQ(combo->GetSelectedColor(), c.color);
+    }
+}
+
 // Custom colours are six upper-case hex digits; a value that is no
 // hexadecimal number is refused with the conversion error, whether the
 // program, a form or a settings file hands it over.
