@@ -1414,7 +1414,11 @@ void TKwColorComboBox::DescribeClass(TClassBuilder<TKwColorComboBox>& c) {
     c.Property("CustomColors", &T::CustomColors, &T::SetCustomColors);
     c.Property("DefaultColor", &T::DefaultColor, &T::SetDefaultColor).Default(clBlack);
     c.Property("RegIniFile", &T::RegIniFile, &T::SetRegIniFile);
-    c.Property("SelectedColor", &T::GetSelectedColor, &T::SetSelectedColor).Default(clBlack);
+    // Black is left out only where a form read without a colour (the first
+    // entry selected) gives black again.
+    c.Property("SelectedColor", &T::GetSelectedColor, &T::SetSelectedColor).Stored([](const T& e) {
+        return e.GetSelectedColor() != clBlack || (e.FShowDefaultColor && e.FDefaultColor != clBlack);
+    });
     c.Property("ShowColorNames", &T::ShowColorNames, &T::SetShowColorNames).Default(true);
     c.Property("ShowCustomColor", &T::ShowCustomColor, &T::SetShowCustomColor).Default(true);
     c.Property("ShowDefaultColor", &T::ShowDefaultColor, &T::SetShowDefaultColor).Default(true);
@@ -1426,7 +1430,15 @@ TKwColorComboBox::TKwColorComboBox(TComponent* AOwner)
       FColorNames(std::make_unique<TKwColorNames>(this)),
       FCustomColors(std::make_unique<TStringList>()) {
     SetStyle(csOwnerDrawFixed);
+    InitColorNames();
     FNamesChanged = false;
+}
+
+void TKwColorComboBox::InitColorNames() {
+    FColorNames->SetDefaultName(DefaultColorItem.Name);
+    for (int i = 0; i < 16; ++i) FColorNames->SetStdName(i, StdColorItems[i].Name);
+    for (int i = 0; i < 25; ++i) FColorNames->SetSysName(i, SysColorItems[i].Name);
+    FColorNames->SetCustomName(CustomColorItem.Name);
 }
 
 TKwColorComboBox::~TKwColorComboBox() { Destroying(); }
@@ -1452,13 +1464,18 @@ void TKwColorComboBox::CreateWnd() {
     if (FSelectWhenBuilt) {
         FSelectWhenBuilt = false;
         SelectColor(FColorToSelect);
+    } else if (FSavedCustom && FShowCustomColor) {
+        // The custom entry chosen stays chosen wherever the rebuilt list puts it.
+        SetItemIndex(Count() - 1);
     } else {
-        SetItemIndex(std::min(FSavedItemIndex, Count() - 1));
+        SetItemIndex(FSavedItemIndex);   // past the end: nothing selected
     }
+    FListHasCustom = FShowCustomColor;
 }
 
 void TKwColorComboBox::DestroyWnd() {
     FSavedItemIndex = ItemIndex();
+    FSavedCustom = FListHasCustom && Count() > 0 && FSavedItemIndex == Count() - 1;
     if (Count() > 0 && FNamesChanged) {
         FSavedNames = std::make_unique<TKwColorNames>(nullptr);
         FSavedNames->ShowDefaultColor = FShowDefaultColor;
@@ -1495,10 +1512,22 @@ void TKwColorComboBox::SetSelectedColor(TColor Value) {
     if (!HandleAllocated()) {
         FSelectWhenBuilt = true;
         FColorToSelect = Value;
-        return;
+        // A form being read may name the entries shown only later.
+        if (!ComponentState().Contains(csLoading) && !Listed(Value)) SetCustomColor(Value);
+    } else {
+        SelectColor(Value);
     }
-    SelectColor(Value);
     Change();
+}
+
+bool TKwColorComboBox::Listed(TColor Value) const {
+    if (FShowDefaultColor && FDefaultColor == Value) return true;
+    for (const auto& item : StdColorItems)
+        if (item.Color == Value) return true;
+    if (FShowSysColors)
+        for (const auto& item : SysColorItems)
+            if (item.Color == Value) return true;
+    return FShowCustomColor && FCustomColor == Value;
 }
 
 void TKwColorComboBox::SelectColor(TColor Value) {

@@ -409,6 +409,8 @@ public:
     // Values become six upper-case hex digits; a value that is no hex
     // number raises the conversion error.
     virtual void FixupCustomColors();
+    // The entries' names as the tables give them, written into the list.
+    virtual void InitColorNames();
     void LoadCustomColors(const AnsiString& Section);
     void SaveCustomColors(const AnsiString& Section);
     void SetFrameVisible(bool Value) override;
@@ -428,6 +430,8 @@ private:
     std::unique_ptr<TKwColorNames> FSavedNames;
     bool FNamesChanged = false;
     int FSavedItemIndex = 0;
+    bool FSavedCustom = false;     // the custom entry was selected
+    bool FListHasCustom = false;   // the list was built with the custom entry
     bool FShowColorNames = true;
     bool FShowSysColors = true;
     bool FShowDefaultColor = true;
@@ -442,6 +446,8 @@ private:
     bool FSelectWhenBuilt = false;
     TColor FColorToSelect = clBlack;
     void SelectColor(TColor Value);
+    // Whether an entry of the list the window would be built with has Value.
+    bool Listed(TColor Value) const;
 };
 
 // ---------------------------------------------------------------------------

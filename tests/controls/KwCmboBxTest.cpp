@@ -1046,6 +1046,12 @@ TEST_F(KwCmboBxTest, ColourComboListsItsEntriesKeepsRenamedNamesAndSelectsCustom
     EXPECT_EQ(combo->Items()->Strings(42), "Eigene");
     EXPECT_EQ(combo->ItemIndex(), 10);
     EXPECT_TRUE(combo->ColorNamesStored());
+    combo->InitColorNames();   // the tables' names again, in the shown list
+    EXPECT_EQ(combo->Items()->Strings(10), "Red");
+    EXPECT_EQ(combo->Items()->Strings(42), "Custom");
+    EXPECT_EQ(combo->ItemIndex(), 10);
+    combo->ColorNames()->SetStdName(9, "Rot");
+    combo->ColorNames()->SetCustomName("Eigene");
 
     combo->SetSelectedColor(static_cast<TColor>(0x123456));
     EXPECT_EQ(combo->ItemIndex(), 42);
@@ -1093,6 +1099,113 @@ TEST_F(KwCmboBxTest, ASavedSelectedColourIsSelectedAgainWhenTheFormIsRead) {
         EXPECT_EQ(read->ItemIndex(), c.item) << text;
         EXPECT_EQ(read->GetSelectedColor(), c.color) << text;
         EXPECT_EQ(read->CustomColor(), c.custom) << text;
+    }
+}
+
+// Black picked beside a Default entry of another colour is still black
+// after the form is saved and read: a form read with no colour selects the
+// Default entry.
+TEST_F(KwCmboBxTest, BlackPickedBesideAColouredDefaultEntrySurvivesASaveAndALoad) {
+    struct Case {
+        bool showDefault;
+        TColor defaultColor;
+        int downs;   // Down presses from the first entry to Black
+        int item;
+    } cases[] = {{true, clRed, 1, 1}, {true, clBlack, 0, 0}, {false, clRed, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.showDefault) + " " + std::to_string(c.defaultColor));
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBounds(100, 100, 300, 200);
+        auto* source = new TKwColorComboBox(f);
+        source->SetParent(f);
+        source->SetShowDefaultColor(c.showDefault);
+        source->SetDefaultColor(c.defaultColor);
+        f->Show();
+        source->SetFocus();
+        Settle();
+        ASSERT_EQ(source->ItemIndex(), 0);
+        for (int i = 0; i < c.downs; ++i) {
+            InputKey(VK_DOWN, true);
+            InputKey(VK_DOWN, false);
+        }
+        Settle();
+        ASSERT_EQ(source->GetSelectedColor(), clBlack);
+        const std::string text = ComponentToText(source);
+
+        auto* read = new TKwColorComboBox(f);
+        ComponentFromText(text, read);
+        read->SetParent(f);
+        read->SetTop(40);
+        Settle();
+        EXPECT_EQ(read->ItemIndex(), c.item) << text;
+        EXPECT_EQ(read->GetSelectedColor(), clBlack) << text;
+    }
+}
+
+// A colour given to a combo whose form is not shown yet announces the change
+// and takes the custom entry's colour at once, as on a shown one.
+TEST_F(KwCmboBxTest, AColourGivenBeforeTheFormIsShownAnnouncesItselfAndSetsTheCustomColour) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBounds(100, 100, 300, 200);
+        auto* combo = new TKwColorComboBox(f);
+        combo->SetParent(f);
+        combo->OnChange = TNotifyEvent(&FSink, &TSink::Change);
+        if (shown) f->Show();
+        Settle();
+        FSink.events.clear();
+        combo->SetSelectedColor(clRed);
+        EXPECT_EQ(FSink.events, std::vector<std::string>{"change"});
+        combo->SetSelectedColor(static_cast<TColor>(0x123456));
+        EXPECT_EQ(FSink.events.size(), 2u);
+        EXPECT_EQ(combo->CustomColor(), static_cast<TColor>(0x123456));
+        EXPECT_EQ(combo->GetSelectedColor(), static_cast<TColor>(0x123456));
+        f->Show();
+        Settle();
+        EXPECT_EQ(combo->ItemIndex(), 42);
+        EXPECT_EQ(combo->CustomColor(), static_cast<TColor>(0x123456));
+    }
+}
+
+// A list rebuilt without some entries keeps the custom entry chosen, and
+// leaves nothing selected where the chosen entry's place is gone.
+TEST_F(KwCmboBxTest, AListRebuiltWithFewerEntriesKeepsTheCustomEntryAndDropsAGoneOne) {
+    struct Case {
+        const char* name;
+        TColor chosen;
+        std::function<void(TKwColorComboBox*)> change;
+        int item;
+        TColor color;
+    } cases[] = {
+        {"custom, system colours hidden", static_cast<TColor>(0x123456),
+         [](TKwColorComboBox* c) { c->SetShowSysColors(false); }, 17, static_cast<TColor>(0x123456)},
+        {"custom, default entry hidden", static_cast<TColor>(0x123456),
+         [](TKwColorComboBox* c) { c->SetShowDefaultColor(false); }, 41, static_cast<TColor>(0x123456)},
+        {"last system colour, custom and system colours hidden", clInfoBk,
+         [](TKwColorComboBox* c) {
+             c->SetShowCustomColor(false);
+             c->SetShowSysColors(false);
+         },
+         -1, clGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBounds(100, 100, 300, 200);
+        auto* combo = new TKwColorComboBox(f);
+        combo->SetParent(f);
+        combo->SetDefaultColor(clGreen);
+        f->Show();
+        Settle();
+        combo->SetSelectedColor(c.chosen);
+        c.change(combo);
+        Settle();
+        EXPECT_EQ(combo->ItemIndex(), c.item);
+        EXPECT_EQ(combo->GetSelectedColor(), c.color);
     }
 }
 
