@@ -389,7 +389,7 @@ void TNearestTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftS
 KW_IMPLEMENT_CLASS(TColorBandTool)
 void TColorBandTool::DescribeClass(TClassBuilder<TColorBandTool>& c) {
     c.Property("Color", &TColorBandTool::Color, &TColorBandTool::SetColor).Default(clWhite);
-    c.Property("Cursor", &TColorBandTool::Cursor).Default(0);
+    c.Property("Cursor", &TColorBandTool::Cursor).Idents(&CursorIdents()).Default(crDefault);
     c.Property("DrawBehind", &TColorBandTool::DrawBehind, &TColorBandTool::SetDrawBehind).Default(true);
     c.Property("DrawBehindAxes", &TColorBandTool::DrawBehindAxes, &TColorBandTool::SetDrawBehindAxes).Default(false);
     c.Property("EndLinePen", &TColorBandTool::EndLinePen, &TColorBandTool::SetEndLinePen);

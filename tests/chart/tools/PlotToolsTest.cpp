@@ -6,6 +6,7 @@
 // rotate tool's stored pen, the clip series tool's series, an axis dragged
 // without zooming and the rectangle tool's picture.
 #include "chart/tools/PlotTools.h"
+#include "chart/tools/PlotStore.h"
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
@@ -1583,4 +1584,43 @@ TEST_F(ToolsOnAForm, ARectangleToolsBitmapIsTheChartUnderItsBoxUnsqueezed) {
         }
     ASSERT_GT(detail, 100) << "the box covers nothing to tell a squeeze by";
     EXPECT_EQ(differing, 0);
+}
+
+// A colour band's cursor is a cursor like a control's: a chart text names it
+// by its identifier, saving writes that identifier back, and the loaded band
+// shows it under the pointer.
+TEST_F(ToolsOnAForm, AColourBandsCursorIsReadAndWrittenByItsName) {
+    TChart* chart = MakeChart();
+    const std::string text =
+        "object TChart\n  object TColorBandTool\n    Cursor = crHandPoint\n    EndValue = 3.0\n"
+        "    StartValue = 1.0\n    AxisID = 2\n  end\nend\n";
+    TMemoryStream in;
+    in.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    in.SetPosition(0);
+    std::vector<std::string> errors;
+    TCustomChart* target = chart;
+    LoadChartFromStreamCheck(target, &in, [&](const AnsiString& m) { errors.push_back(m.c_str()); return true; }, false);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+    ASSERT_EQ(chart->Tools()->Count(), 1);
+    auto* band = dynamic_cast<TColorBandTool*>(chart->Tools()->Get(0));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->Cursor, crHandPoint);
+
+    TMemoryStream out;
+    SaveChartToStream(chart, &out, false, true);
+    const std::string saved(static_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()));
+    EXPECT_NE(saved.find("Cursor = crHandPoint"), std::string::npos) << saved;
+
+    // The file held no series: the band needs an axis range to be under the pointer.
+    chart->LeftAxis()->SetMinMax(0, 10);
+    FForm->Show();
+    Settle();
+    const int y = chart->LeftAxis()->CalcPosValue(2);
+    for (int dx : {1, 0}) {
+        FNow += 50;
+        const TPoint at = chart->ClientToScreen(TPoint(chart->BottomAxis()->CalcPosValue(2) + dx, y));
+        InputMouseMove(POINT{at.x, at.y});
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(GetCursorStandardId(GetCursor()), IDC_HAND);
 }
