@@ -1624,3 +1624,68 @@ TEST_F(ToolsOnAForm, AColourBandsCursorIsReadAndWrittenByItsName) {
     }
     EXPECT_EQ(GetCursorStandardId(GetCursor()), IDC_HAND);
 }
+
+// A colour band is clicked where it is drawn: on either axis, with its frame
+// shown or hidden, a press on its first and last drawn pixel, along the axis
+// and across it, fires OnClick, and a press on the pixel beside does not.
+TEST_F(ToolsOnAForm, AColourBandIsClickedOnItsDrawnPixelsOnly) {
+    struct Clicks : TObject {
+        int n = 0;
+        void Click(TObject*, TMouseButton, TShiftState, int, int) { ++n; }
+    };
+    struct Case {
+        bool vertical, framed;
+    };
+    for (const Case& c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::string(c.vertical ? "left axis" : "bottom axis") + (c.framed ? ", framed" : ", no frame"));
+        TChart* chart = MakeChart();
+        chart->SetColor(clWhite);
+        chart->LeftAxis()->Grid()->SetVisible(false);
+        chart->BottomAxis()->Grid()->SetVisible(false);
+        TChartAxis* axis = c.vertical ? chart->LeftAxis() : chart->BottomAxis();
+        axis->SetMinMax(0, 10);
+        auto* band = new TColorBandTool(FForm);
+        band->SetParentChart(chart);
+        band->SetAxis(axis);
+        band->SetStartValue(2);
+        band->SetEndValue(5);
+        band->SetDrawBehind(false);
+        band->SetColor(clYellow);
+        band->Pen()->SetColor(clRed);
+        band->Pen()->SetVisible(c.framed);
+        Clicks clicks;
+        band->OnClick = TMouseEvent(&clicks, &Clicks::Click);
+        FForm->Show();
+        Settle();
+        // The drawn run of the band through (along, across) in one direction.
+        const auto run = [&](bool alongAxis, int through) {
+            std::pair<int, int> r{10000, -1};
+            for (int p = 0; p < 400; ++p) {
+                const bool horizontalRun = alongAxis != c.vertical;
+                const int x = horizontalRun ? p : through, y = horizontalRun ? through : p;
+                const COLORREF seen = GetWindowPixel(chart->Handle(), x, y);
+                if (seen == COLORREF(clYellow) || seen == COLORREF(clRed)) r = {std::min(r.first, p), std::max(r.second, p)};
+            }
+            return r;
+        };
+        const TRect plot = chart->ChartRect;
+        const int midAcross = c.vertical ? (plot.Left + plot.Right) / 2 : (plot.Top + plot.Bottom) / 2;
+        const int midAlong = axis->CalcPosValue(3.5);
+        for (bool alongAxis : {true, false}) {
+            const auto [first, last] = run(alongAxis, alongAxis ? midAcross : midAlong);
+            ASSERT_LT(first, last);
+            for (auto [at, hits] : {std::pair{first - 1, false}, {first, true}, {last, true}, {last + 1, false}}) {
+                const bool horizontalRun = alongAxis != c.vertical;
+                const int x = horizontalRun ? at : (alongAxis ? midAcross : midAlong);
+                const int y = horizontalRun ? (alongAxis ? midAcross : midAlong) : at;
+                clicks.n = 0;
+                SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                EXPECT_EQ(clicks.n, hits ? 1 : 0) << (alongAxis ? "along" : "across") << " at " << at << ", drawn " << first
+                                                   << ".." << last;
+            }
+        }
+        delete FForm;
+        FForm = nullptr;
+    }
+}
