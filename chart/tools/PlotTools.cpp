@@ -389,7 +389,7 @@ void TNearestTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftS
 KW_IMPLEMENT_CLASS(TColorBandTool)
 void TColorBandTool::DescribeClass(TClassBuilder<TColorBandTool>& c) {
     c.Property("Color", &TColorBandTool::Color, &TColorBandTool::SetColor).Default(clWhite);
-    c.Property("Cursor", &TColorBandTool::Cursor).Idents(&CursorIdents()).Default(0);
+    c.Property("Cursor", &TColorBandTool::Cursor).Idents(&CursorIdents()).Default(crDefault);
     c.Property("DrawBehind", &TColorBandTool::DrawBehind, &TColorBandTool::SetDrawBehind).Default(true);
     c.Property("DrawBehindAxes", &TColorBandTool::DrawBehindAxes, &TColorBandTool::SetDrawBehindAxes).Default(false);
     c.Property("EndLinePen", &TColorBandTool::EndLinePen, &TColorBandTool::SetEndLinePen);
@@ -554,8 +554,14 @@ void TColorBandTool::PaintBand() {
 
 bool TColorBandTool::Clicked(int X, int Y) const {
     if (!FParentChart || !FParentChart->Canvas3D()) return false;
-    const TRect r = BoundsRect();
+    TRect r = BoundsRect();
     if (r.Width() <= 0 || r.Height() <= 0) return false;
+    // A flat rectangle without a frame is filled one pixel short of its right
+    // and bottom edges; the band is hit where it is drawn.
+    if (!Pen()->Visible() && !FParentChart->View3D()) {
+        --r.Right;
+        --r.Bottom;
+    }
     const TFourPoints p = FParentChart->Canvas3D()->FourPointsFromRect(r, ZPosition());
     return PointInPolygon(TPoint(X, Y), p.data(), 4);
 }

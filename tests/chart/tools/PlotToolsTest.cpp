@@ -6,6 +6,7 @@
 // rotate tool's stored pen, the clip series tool's series, an axis dragged
 // without zooming and the rectangle tool's picture.
 #include "chart/tools/PlotTools.h"
+#include "chart/tools/PlotStore.h"
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
@@ -1689,4 +1690,108 @@ TEST_F(ToolsOnAForm, ARectangleToolsBitmapIsTheChartUnderItsBoxUnsqueezed) {
         }
     ASSERT_GT(detail, 100) << "the box covers nothing to tell a squeeze by";
     EXPECT_EQ(differing, 0);
+}
+
+// A colour band's cursor is a cursor like a control's: a chart text names it
+// by its identifier, saving writes that identifier back, and the loaded band
+// shows it under the pointer.
+TEST_F(ToolsOnAForm, AColourBandsCursorIsReadAndWrittenByItsName) {
+    TChart* chart = MakeChart();
+    const std::string text =
+        "object TChart\n  object TColorBandTool\n    Cursor = crHandPoint\n    EndValue = 3.0\n"
+        "    StartValue = 1.0\n    AxisID = 2\n  end\nend\n";
+    TMemoryStream in;
+    in.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    in.SetPosition(0);
+    std::vector<std::string> errors;
+    TCustomChart* target = chart;
+    LoadChartFromStreamCheck(target, &in, [&](const AnsiString& m) { errors.push_back(m.c_str()); return true; }, false);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+    ASSERT_EQ(chart->Tools()->Count(), 1);
+    auto* band = dynamic_cast<TColorBandTool*>(chart->Tools()->Get(0));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->Cursor, crHandPoint);
+
+    TMemoryStream out;
+    SaveChartToStream(chart, &out, false, true);
+    const std::string saved(static_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()));
+    EXPECT_NE(saved.find("Cursor = crHandPoint"), std::string::npos) << saved;
+
+    // The file held no series: the band needs an axis range to be under the pointer.
+    chart->LeftAxis()->SetMinMax(0, 10);
+    FForm->Show();
+    Settle();
+    const int y = chart->LeftAxis()->CalcPosValue(2);
+    for (int dx : {1, 0}) {
+        FNow += 50;
+        const TPoint at = chart->ClientToScreen(TPoint(chart->BottomAxis()->CalcPosValue(2) + dx, y));
+        InputMouseMove(POINT{at.x, at.y});
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(GetCursorStandardId(GetCursor()), IDC_HAND);
+}
+
+// A colour band is clicked where it is drawn: on either axis, with its frame
+// shown or hidden, a press on its first and last drawn pixel, along the axis
+// and across it, fires OnClick, and a press on the pixel beside does not.
+TEST_F(ToolsOnAForm, AColourBandIsClickedOnItsDrawnPixelsOnly) {
+    struct Clicks : TObject {
+        int n = 0;
+        void Click(TObject*, TMouseButton, TShiftState, int, int) { ++n; }
+    };
+    struct Case {
+        bool vertical, framed;
+    };
+    for (const Case& c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::string(c.vertical ? "left axis" : "bottom axis") + (c.framed ? ", framed" : ", no frame"));
+        TChart* chart = MakeChart();
+        chart->SetColor(clWhite);
+        chart->LeftAxis()->Grid()->SetVisible(false);
+        chart->BottomAxis()->Grid()->SetVisible(false);
+        TChartAxis* axis = c.vertical ? chart->LeftAxis() : chart->BottomAxis();
+        axis->SetMinMax(0, 10);
+        auto* band = new TColorBandTool(FForm);
+        band->SetParentChart(chart);
+        band->SetAxis(axis);
+        band->SetStartValue(2);
+        band->SetEndValue(5);
+        band->SetDrawBehind(false);
+        band->SetColor(clYellow);
+        band->Pen()->SetColor(clRed);
+        band->Pen()->SetVisible(c.framed);
+        Clicks clicks;
+        band->OnClick = TMouseEvent(&clicks, &Clicks::Click);
+        FForm->Show();
+        Settle();
+        // The drawn run of the band through (along, across) in one direction.
+        const auto run = [&](bool alongAxis, int through) {
+            std::pair<int, int> r{10000, -1};
+            for (int p = 0; p < 400; ++p) {
+                const bool horizontalRun = alongAxis != c.vertical;
+                const int x = horizontalRun ? p : through, y = horizontalRun ? through : p;
+                const COLORREF seen = GetWindowPixel(chart->Handle(), x, y);
+                if (seen == COLORREF(clYellow) || seen == COLORREF(clRed)) r = {std::min(r.first, p), std::max(r.second, p)};
+            }
+            return r;
+        };
+        const TRect plot = chart->ChartRect;
+        const int midAcross = c.vertical ? (plot.Left + plot.Right) / 2 : (plot.Top + plot.Bottom) / 2;
+        const int midAlong = axis->CalcPosValue(3.5);
+        for (bool alongAxis : {true, false}) {
+            const auto [first, last] = run(alongAxis, alongAxis ? midAcross : midAlong);
+            ASSERT_LT(first, last);
+            for (auto [at, hits] : {std::pair{first - 1, false}, {first, true}, {last, true}, {last + 1, false}}) {
+                const bool horizontalRun = alongAxis != c.vertical;
+                const int x = horizontalRun ? at : (alongAxis ? midAcross : midAlong);
+                const int y = horizontalRun ? (alongAxis ? midAcross : midAlong) : at;
+                clicks.n = 0;
+                SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                EXPECT_EQ(clicks.n, hits ? 1 : 0) << (alongAxis ? "along" : "across") << " at " << at << ", drawn " << first
+                                                   << ".." << last;
+            }
+        }
+        delete FForm;
+        FForm = nullptr;
+    }
 }
