@@ -134,7 +134,12 @@ void TBrushDialog::FormShow(TObject*) {
     RefreshImage();
 }
 
-void TBrushDialog::FormClose(TObject*, TCloseAction&) { FBackup.reset(); }
+// Whatever closes the dialog other than OK (Cancel, Esc, the close box)
+// gives the brush back as it was opened.
+void TBrushDialog::FormClose(TObject*, TCloseAction&) {
+    if (FormState.Contains(fsModal) && ModalResult() != mrOk && TheBrush && FBackup) TheBrush->Assign(FBackup.get());
+    FBackup.reset();
+}
 
 void TBrushDialog::RefreshImage() {
     if (HoldsPicture(TheBrush)) {
@@ -208,10 +213,8 @@ void TBrushDialog::Button1Click(TObject*) {
     RefreshImage();
 }
 
-void TBrushDialog::Button3Click(TObject*) {
-    if (TheBrush && FBackup) TheBrush->Assign(FBackup.get());
-    SetModalResult(mrCancel);
-}
+// Closing restores the brush (FormClose).
+void TBrushDialog::Button3Click(TObject*) { SetModalResult(mrCancel); }
 
 bool EditChartBrush(TComponent* AOwner, TChartBrush* Brush) {
     std::unique_ptr<TBrushDialog> dialog(

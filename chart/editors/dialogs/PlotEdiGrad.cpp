@@ -115,6 +115,7 @@ void TPlotGradientEditor::DescribeClass(TClassBuilder<TPlotGradientEditor>& c) {
     c.Field("BCancel", &TPlotGradientEditor::BCancel);
     c.Method("FormCreate", &TPlotGradientEditor::FormCreate);
     c.Method("FormShow", &TPlotGradientEditor::FormShow);
+    c.Method("FormClose", &TPlotGradientEditor::FormClose);
     c.Method("CBVisibleClick", &TPlotGradientEditor::CBVisibleClick);
     c.Method("CBDirectionChange", &TPlotGradientEditor::CBDirectionChange);
     c.Method("GalleryClick", &TPlotGradientEditor::GalleryClick);
@@ -364,7 +365,14 @@ void TPlotGradientEditor::TrackBarChange(TObject* Sender) {
     Modified();
 }
 
-void TPlotGradientEditor::BCancelClick(TObject*) {
+// Closing restores the gradient (FormClose).
+void TPlotGradientEditor::BCancelClick(TObject*) { SetModalResult(mrCancel); }
+
+// Whatever closes the editor other than OK (Cancel, Esc, the close box)
+// gives a changed gradient back as it was opened, with one notification.
+// Embedded in a page the editor edits for good: it has no Cancel.
+void TPlotGradientEditor::FormClose(TObject*, TCloseAction&) {
+    if (!FormState.Contains(fsModal) || ModalResult() == mrOk) return;
     if (FModified && TheGradient && FBackup) {
         // One notification for the whole restore.
         const TNotifyEvent onChange = TheGradient->OnChange;
@@ -374,7 +382,6 @@ void TPlotGradientEditor::BCancelClick(TObject*) {
         if (onChange) onChange(TheGradient);
         FModified = false;
     }
-    SetModalResult(mrCancel);
 }
 
 bool EditPlotGradient(TComponent* AOwner, TCustomPlotGradient* Gradient) {

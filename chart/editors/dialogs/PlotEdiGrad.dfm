@@ -7,6 +7,7 @@ object PlotGradientEditor: TPlotGradientEditor
   ClientHeight = 236
   Position = poOwnerFormCenter
   OnCreate = FormCreate
+  OnClose = FormClose
   OnShow = FormShow
   object Panel1: TPanel
     Left = 0

@@ -89,6 +89,7 @@ public:
     // --- handlers (named in the form resource)
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
     void CBVisibleClick(TObject* Sender);
     void CBDirectionChange(TObject* Sender);
     void GalleryClick(TObject* Sender);

@@ -12,6 +12,7 @@
 #include "platform/stdctrls/StdListBox.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,29 @@ TEST_F(BrushDialogTest, APictureFileBecomesABitmapAndAHugeOneIsRefused) {
     huge.Metafile()->SetWidth(60000);
     huge.Metafile()->SetHeight(60000);
     EXPECT_THROW(PlotPictureToBitmap(&huge), EInvalidGraphic);
+}
+
+
+// The close box (Alt+F4) answers Cancel: a caller told so finds its brush as
+// it gave it, not with the style and picture the user tried.
+TEST_F(BrushDialogTest, ClosingTheWindowIsACancel) {
+    brush.SetStyle(bsCross);
+    brush.SetColor(clGreen);
+    const bool ok = Edit([&](TBrushDialog* f) {
+        using namespace userinput;
+        ClickAt(f->LStyle, MiddleOf(f->LStyle->ItemRect(2)));  // "Horizontal"
+        ASSERT_EQ(brush.Style(), bsHorizontal);
+        ClickAt(f->LStyle, MiddleOf(f->LStyle->ItemRect(10)));  // "Fill 40%"
+        ASSERT_TRUE(brush.HasImage());
+        InputKey(VK_MENU, true);
+        PressKey(VK_F4);
+        InputKey(VK_MENU, false);
+        Application->ProcessMessages();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(brush.Style(), bsCross);
+    EXPECT_EQ(brush.Color(), clGreen);
+    EXPECT_FALSE(brush.HasImage());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/stdctrls/StdScrollBar.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,38 @@ TEST_F(GradientEditorTest, TheButtonOpensTheEditor) {
     b->Click();
     FForm->Show();
     FlushPaint();
+}
+
+
+// The close box (Alt+F4) answers Cancel: the gradient goes back as Cancel
+// gives it back, with one notification; an unchanged one hears nothing.
+TEST_F(GradientEditorTest, ClosingTheWindowIsACancel) {
+    using namespace userinput;
+    const auto altKey = [](WORD vk, char ch) {
+        InputKey(VK_MENU, true);
+        PressKey(vk, ch);
+        InputKey(VK_MENU, false);
+        Application->ProcessMessages();
+    };
+    const bool ok = Edit([&](TPlotGradientEditor* f) {
+        altKey('W', 'w');  // "S&wap"
+        ASSERT_EQ(gradient.StartColor(), clBlue);
+        ClickTab(f->TabDefault);
+        ClickAt(f->Gallery, MiddleOf(f->Gallery->ItemRect(f->Gallery->Items()->IndexOf("Hot"))));
+        ASSERT_EQ(gradient.Direction(), gdTopBottom);
+        ASSERT_EQ(ColorToRGB(gradient.StartColor()), ColorToRGB(clRed));
+        changes.count = 0;
+        altKey(VK_F4, 0);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(gradient.StartColor(), clGreen);
+    EXPECT_EQ(gradient.EndColor(), clBlue);
+    EXPECT_EQ(gradient.MidColor(), clNone);
+    EXPECT_EQ(changes.count, 1);
+
+    changes.count = 0;
+    Edit([&](TPlotGradientEditor*) { altKey(VK_F4, 0); });
+    EXPECT_EQ(changes.count, 0);
 }
 
 }  // namespace
