@@ -268,6 +268,24 @@ TEST(PlotBubbleGanttArrow, StreamBothWaysWithTheirValueLists) {
     EXPECT_EQ(ComponentToText(&back), text);
 }
 
+// A copy of an arrow series, as the chart's clone makes it, draws its arrows
+// with the same shaft share as the original.
+TEST(PlotArrow, ACloneKeepsTheArrowPercent) {
+    TChart chart(nullptr);
+    auto* s = new TArrowSeries(&chart);
+    chart.AddSeries(s);
+    s->SetArrowPercent(70);
+    s->SetArrowWidth(9);
+    s->AddArrow(1, 2, 3, 4);
+    auto* clone = dynamic_cast<TArrowSeries*>(CloneChartSeries(s));
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(clone->ArrowPercent(), 70);
+    EXPECT_EQ(clone->ArrowWidth(), 9);
+    ASSERT_EQ(clone->Count(), 1);
+    EXPECT_EQ(clone->EndXValues()->GetValue(0), 3);
+    EXPECT_EQ(clone->EndYValues()->GetValue(0), 4);
+}
+
 TEST(PlotBubbleGanttArrow, SampleValuesKeepTheirRules) {
     TGanttSeries gantt(nullptr);
     gantt.FillSampleValues(12);
