@@ -1,5 +1,5 @@
 // The bubble, gantt and arrow series drawn onto a bitmap: bubble sizes from
-// the radius (a negative radius by its size), squared or not; gantt bars and
+// the radius (none for a radius of zero or less), squared or not; gantt bars and
 // their connectors; arrows; axis extents, clicks, registration and the
 // stream form with the extra value lists.
 #include "chart/series/PlotArrow.h"
