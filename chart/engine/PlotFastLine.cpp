@@ -4,6 +4,7 @@
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotProcs.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
@@ -16,8 +17,9 @@ void TFastLineSeries::DescribeClass(TClassBuilder<TFastLineSeries>& c) {
     c.Property("IgnoreNulls", &T::IgnoreNulls, &T::SetIgnoreNulls).Default(true);
     c.Property("InvertedStairs", &T::InvertedStairs, &T::SetInvertedStairs).Default(false);
     c.Property("Stairs", &T::Stairs, &T::SetStairs).Default(false);
-    // The series pen is stored as LinePen.
-    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
+    // One pen, published as LinePen, and no fill: the element's own are unused.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
+    WithdrawPublishedProperty(StaticClass(), "Pen");
     c.Property("LinePen", &TCustomLineSeries::LinePen, &TCustomLineSeries::SetLinePen);
 }
 

@@ -47,6 +47,11 @@ int TArrowSeries::AddArrow(double X0, double Y0, double X1, double Y1, const Ans
     return AddXY(X0, Y0, Label, Color);
 }
 
+void TArrowSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TArrowSeries*>(Source)) FArrowPercent = s->FArrowPercent;
+    TPointSeries::Assign(Source);
+}
+
 void TArrowSeries::GetArrowPoints(int ValueIndex, TPoint& From, TPoint& To) {
     From = TPoint(CalcXPos(ValueIndex), CalcYPos(ValueIndex));
     To = TPoint(CalcXPosValue(FEndXValues->GetValue(ValueIndex)), CalcYPosValue(FEndYValues->GetValue(ValueIndex)));

@@ -30,6 +30,8 @@ public:
     void GetArrowPoints(int ValueIndex, TPoint& From, TPoint& To);
 
     AnsiString GetEditorClass() const override { return "TArrowSeriesEditor"; }
+    // A copy draws its arrows with the same shaft share.
+    void Assign(TPersistent* Source) override;
     void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
     void DrawValue(int ValueIndex) override;
     double MaxXValue() override;

@@ -38,7 +38,7 @@ int TBubbleSeries::AddBubble(double X, double Y, double Radius, const AnsiString
     return AddXY(X, Y, Label, Color);
 }
 
-double TBubbleSeries::Radius(int ValueIndex) const { return std::fabs(FRadiusValues->GetValue(ValueIndex)); }
+double TBubbleSeries::Radius(int ValueIndex) const { return FRadiusValues->GetValue(ValueIndex); }
 
 void TBubbleSeries::PreparePointer(int ValueIndex) {
     const double r = Radius(ValueIndex);
@@ -68,6 +68,7 @@ double TBubbleSeries::MinYValue() {
 
 double TBubbleSeries::MaxZValue() {
     if (!Pointer()->Draw3D()) return TPointSeries::MaxZValue();
+    // From 0: radii of no size leave the depth range empty, never inverted.
     double result = 0;
     for (int t = 0; t < Count(); ++t) result = std::max(result, Radius(t));
     return result;

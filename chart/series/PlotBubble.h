@@ -17,7 +17,7 @@ public:
 
     int AddBubble(double X, double Y, double Radius, const AnsiString& Label = AnsiString(),
                   TColor Color = clPlotAuto);
-    // The size of a point's radius: a negative radius counts by its size.
+    // A point's radius; one of zero or less gives the pointer no size.
     double Radius(int ValueIndex) const;
 
     AnsiString GetEditorClass() const override { return "TBubbleSeriesEditor"; }

@@ -1,5 +1,5 @@
 // The bubble, gantt and arrow series drawn onto a bitmap: bubble sizes from
-// the radius (a negative radius by its size), squared or not; gantt bars and
+// the radius (none for a radius of zero or less), squared or not; gantt bars and
 // their connectors; arrows; axis extents, clicks, registration and the
 // stream form with the extra value lists.
 #include "chart/series/PlotArrow.h"
@@ -44,17 +44,17 @@ struct Plot : SeriesPlot {
 }  // namespace
 
 TEST(PlotBubble, PointerSizeIsTheRadiusOnTheAxes) {
-    for (double radius : {10.0, -10.0}) {  // a negative radius draws by its size
+    {
         Plot p;
         auto* s = p.Add<TBubbleSeries>();
-        s->AddBubble(50, 50, radius);
+        s->AddBubble(50, 50, 10);
         p.Draw(s);
-        EXPECT_EQ(s->Pointer()->VertSize(), 10) << radius;
-        EXPECT_EQ(s->Pointer()->HorizSize(), 10) << radius;
-        EXPECT_EQ(p.At(60, 60), clRed) << radius;
-        EXPECT_EQ(p.At(60, 52), clRed) << radius;
-        EXPECT_EQ(p.At(60, 47), clWhite) << radius;
-        EXPECT_EQ(p.At(73, 60), clWhite) << radius;
+        EXPECT_EQ(s->Pointer()->VertSize(), 10);
+        EXPECT_EQ(s->Pointer()->HorizSize(), 10);
+        EXPECT_EQ(p.At(60, 60), clRed);
+        EXPECT_EQ(p.At(60, 52), clRed);
+        EXPECT_EQ(p.At(60, 47), clWhite);
+        EXPECT_EQ(p.At(73, 60), clWhite);
     }
     // Squared off: the horizontal size comes from the horizontal axis (2 pixels a unit).
     Plot p;
@@ -67,6 +67,31 @@ TEST(PlotBubble, PointerSizeIsTheRadiusOnTheAxes) {
     p.Draw(s);
     EXPECT_EQ(s->Pointer()->HorizSize(), 20);
     EXPECT_EQ(p.At(78, 60), clRed);
+}
+
+// A radius of no size or less gives the pointer no size, as the axis sizes
+// any span that is not positive, and widens neither axis end: the bubble at
+// Y 50 with radius -10 spans no more than its centre.
+TEST(PlotBubble, ARadiusOfZeroOrLessHasNoSize) {
+    for (double radius : {0.0, -10.0}) {
+        Plot p;
+        auto* s = p.Add<TBubbleSeries>();
+        s->AddBubble(50, 50, radius);
+        EXPECT_EQ(s->MaxYValue(), 50) << radius;
+        EXPECT_EQ(s->MinYValue(), 50) << radius;
+        p.Draw(s);
+        EXPECT_EQ(s->Pointer()->VertSize(), 0) << radius;
+        EXPECT_EQ(s->Pointer()->HorizSize(), 0) << radius;
+        EXPECT_EQ(p.Count(clRed), p.Count(clRed, TRect(59, 59, 62, 62))) << radius;  // nothing beyond its centre
+        EXPECT_EQ(p.At(55, 60), clWhite) << radius;
+        EXPECT_EQ(p.At(60, 55), clWhite) << radius;
+    }
+    // Beside a bubble of positive radius, a negative one does not widen the axis.
+    TBubbleSeries s(nullptr);
+    s.AddBubble(10, 20, 2);
+    s.AddBubble(20, 30, -15);
+    EXPECT_EQ(s.MaxYValue(), 30);
+    EXPECT_EQ(s.MinYValue(), 18);
 }
 
 TEST(PlotBubble, ExtentsTakeTheRadiusAndClicksFollowTheShape) {
@@ -241,6 +266,24 @@ TEST(PlotBubbleGanttArrow, StreamBothWaysWithTheirValueLists) {
     EXPECT_EQ(a->EndYValues()->GetValue(0), 4);
     EXPECT_EQ(a->ArrowPercent(), 30);
     EXPECT_EQ(ComponentToText(&back), text);
+}
+
+// A copy of an arrow series, as the chart's clone makes it, draws its arrows
+// with the same shaft share as the original.
+TEST(PlotArrow, ACloneKeepsTheArrowPercent) {
+    TChart chart(nullptr);
+    auto* s = new TArrowSeries(&chart);
+    chart.AddSeries(s);
+    s->SetArrowPercent(70);
+    s->SetArrowWidth(9);
+    s->AddArrow(1, 2, 3, 4);
+    auto* clone = dynamic_cast<TArrowSeries*>(CloneChartSeries(s));
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(clone->ArrowPercent(), 70);
+    EXPECT_EQ(clone->ArrowWidth(), 9);
+    ASSERT_EQ(clone->Count(), 1);
+    EXPECT_EQ(clone->EndXValues()->GetValue(0), 3);
+    EXPECT_EQ(clone->EndYValues()->GetValue(0), 4);
 }
 
 TEST(PlotBubbleGanttArrow, SampleValuesKeepTheirRules) {

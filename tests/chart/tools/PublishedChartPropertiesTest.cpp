@@ -2,6 +2,7 @@
 // and the form stream, read back by readers that refuse nothing; and what
 // they do not publish is neither written nor read.
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotFastLine.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/functions/StatChar.h"
 #include "chart/series/CandleCh.h"
@@ -267,6 +268,32 @@ TEST(PublishedChartProperties, TheGanttSeriesPublishesItsPenAsTheConnectingPen) 
     EXPECT_EQ(RefusedReading("object TChart\n  object S: TGanttSeries\n    Pen.Width = 3\n  end\nend\n").size(), 1u);
     EXPECT_TRUE(
         RefusedReading("object TChart\n  object S: TGanttSeries\n    ConnectingPen.Width = 3\n  end\nend\n").empty());
+}
+
+// The fast line draws with one pen, published as its line pen, and no fill:
+// neither the element's brush nor its pen under the base name is written or read.
+TEST(PublishedChartProperties, TheFastLineWritesOnlyItsLinePen) {
+    RunCases({{"fast line",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<TFastLineSeries>(f, c, "Fast");
+                   s->Brush()->SetColor(clRed);
+                   s->Brush()->SetStyle(bsCross);
+                   s->LinePen()->SetWidth(3);
+                   s->SetStairs(true);
+               },
+               [](TChart* c) {
+                   auto* s = SeriesOf<TFastLineSeries>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->LinePen()->Width(), 3);
+                   EXPECT_TRUE(s->Stairs());
+               },
+               {" Brush.", " Pen."}}});
+    RegisterClasses({TFastLineSeries::StaticClass()});
+    for (const char* text : {"object TChart\n  object S: TFastLineSeries\n    Brush.Color = clRed\n  end\nend\n",
+                             "object TChart\n  object S: TFastLineSeries\n    Pen.Width = 3\n  end\nend\n"})
+        EXPECT_EQ(RefusedReading(text).size(), 1u) << text;
+    EXPECT_TRUE(
+        RefusedReading("object TChart\n  object S: TFastLineSeries\n    LinePen.Width = 3\n  end\nend\n").empty());
 }
 
 // The bar gradient's end colour is the bar's own colour: not published.
