@@ -160,7 +160,8 @@ int TDataTableTool::TableSize() const {
 }
 
 int TDataTableTool::CalcPosLabels(TChartAxis* Axis, int Position) const {
-    if (!Axis || Axis->IsDepth || !FAutoPosition) return Position;
+    // A table switched off is not drawn, so it keeps no room.
+    if (!Axis || Axis->IsDepth || !FAutoPosition || !Active()) return Position;
     TChartAxis* table = GuessAxis();
     if (!table) return Position;
     if (Axis == table) return Position + TableSize();

@@ -137,6 +137,30 @@ TEST(DataTableTool, InvertedRowsNullAndMissingPoints) {
     EXPECT_GT(c.Dark(cell(4, 0)), 0);
 }
 
+// A table switched off draws nothing, so it keeps no room either: the chart
+// lays out as if the tool were not there, and takes the room back when it is
+// switched on again.
+TEST(DataTableTool, AnInactiveTableKeepsNoRoom) {
+    TableChart c;
+    c.Draw();
+    const TRect with = c.chart->ChartRect;
+    c.tool->SetActive(false);
+    c.Draw();
+    const TRect inactive = c.chart->ChartRect;
+    c.tool->SetParentChart(nullptr);
+    c.Draw();
+    const TRect without = c.chart->ChartRect;
+    ASSERT_EQ(with.Bottom - without.Bottom, -49) << "the table's room under the axis";
+    ASSERT_GT(with.Left, without.Left) << "the legend column's room";
+    EXPECT_EQ(inactive.Left, without.Left);
+    EXPECT_EQ(inactive.Bottom, without.Bottom);
+    c.tool->SetParentChart(c.chart.get());
+    c.tool->SetActive(true);
+    c.Draw();
+    EXPECT_EQ(c.chart->ChartRect.Left, with.Left);
+    EXPECT_EQ(c.chart->ChartRect.Bottom, with.Bottom);
+}
+
 TEST(DataTableTool, NoTableWithoutPlainSeriesOrOnAnotherParent) {
     TableChart c;
     for (TLineSeries* s : c.series) s->UsesZValues = true;
