@@ -546,12 +546,14 @@ void TKwMeter::SetBitmap(TBitmap* Value) { FBitmap->Assign(Value); }
 
 // Min stays below Max: a minimum at the maximum goes one below it, one above
 // it takes the maximum along (so a stream may set a higher range Min first).
+// While a form is read, Min comes before its own Max: a minimum equal to the
+// maximum at creation takes the maximum along too, as the saved Max follows.
 void TKwMeter::SetMin(int Value) {
     if (Value == FMin) return;
-    if (Value == FMax) {
+    if (Value == FMax && !ComponentState().Contains(csLoading)) {
         if (FMax == INT32_MIN) FMax = INT32_MIN + 1;
         Value = FMax - 1;
-    } else if (Value > FMax) {
+    } else if (Value >= FMax) {
         if (Value == INT32_MAX) Value = INT32_MAX - 1;
         FMax = Value + 1;
     }
@@ -639,26 +641,19 @@ void TKwMeter::Paint() {
 
 void TKwMeter::DrawStandardBar(TCanvas* C, TRect R) {
     const TRect CR = ClientRect();
-    TRect bar = R;
-    TRect test(0, 0, CR.Width(), CR.Height());
-    switch (FDirection) {
-    case dirUp:
-        bar.Top = std::min(R.Bottom + R.Top - Scaled(R.Bottom), R.Bottom);
-        test.Top = std::min(test.Bottom - Scaled(test.Bottom), test.Bottom);
-        break;
-    case dirDown:
-        bar.Bottom = std::max(Scaled(R.Bottom), R.Top);
-        test.Bottom = std::max(Scaled(test.Bottom), test.Top);
-        break;
-    case dirLeft:
-        bar.Left = std::min(R.Right + R.Left - Scaled(R.Right), R.Right);
-        test.Left = std::min(test.Right - Scaled(test.Right), test.Right);
-        break;
-    case dirRight:
-        bar.Right = std::max(Scaled(R.Right), R.Left);
-        test.Right = std::max(Scaled(test.Right), test.Left);
-        break;
-    }
+    // The bevel is held against the client rectangle, where it lies in the
+    // control, with its edge moved as the bar's.
+    auto moved = [this](TRect r) {
+        switch (FDirection) {
+        case dirUp: r.Top = std::min(r.Bottom + r.Top - Scaled(r.Bottom), r.Bottom); break;
+        case dirDown: r.Bottom = std::max(Scaled(r.Bottom), r.Top); break;
+        case dirLeft: r.Left = std::min(r.Right + r.Left - Scaled(r.Right), r.Right); break;
+        case dirRight: r.Right = std::max(Scaled(r.Right), r.Left); break;
+        }
+        return r;
+    };
+    const TRect bar = moved(R);
+    const TRect test = moved(CR);
     const bool trap = FMeterShape == msTrapezoidal;
     TTrap barTrap = BarTrapezoid(R, FTrapMin - 2 * FInset);
     if (trap) barTrap = AdjustTrapezoid(barTrap, bar, FDirection);

@@ -7,6 +7,7 @@
 #include "platform/win/Forms.h"
 #include "platform/win/HintWindow.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +377,70 @@ TEST_F(KwBorderTest, MeterAtTheMinimumShowsNoBar) {
             Settle();
             EXPECT_GT(barPixels(), 0) << f.name << " direction " << int(d);
         }
+    }
+}
+
+// A range saved with the form comes back as it was, also one whose minimum
+// equals the maximum at creation (read before its own maximum).
+TEST_F(KwBorderTest, AMeterKeepsItsRangeAndValueThroughASaveAndALoad) {
+    struct Case {
+        int Min, Max, Value;
+    } cases[] = {{100, 200, 150}, {100, 101, 101}, {150, 300, 160}, {-300, -200, -250}, {-5, 0, -1}, {10, 20, 10}};
+    for (const Case& c : cases) {
+        TForm* saved = NewForm<TForm>(nullptr);
+        auto* m = new TKwMeter(saved);
+        static_cast<TComponent*>(m)->SetName("Meter");
+        m->SetParent(saved);
+        m->SetMax(1000);
+        m->SetMin(-1000);
+        m->SetMin(c.Min);
+        m->SetMax(c.Max);
+        m->SetValue(c.Value);
+        ASSERT_EQ(m->Min(), c.Min);
+        ASSERT_EQ(m->Max(), c.Max);
+        TForm* loaded = NewForm<TForm>(nullptr);
+        ComponentFromText(ComponentToText(saved), loaded);
+        auto* back = static_cast<TKwMeter*>(loaded->FindComponent("Meter"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Min(), c.Min) << c.Min << ".." << c.Max;
+        EXPECT_EQ(back->Max(), c.Max) << c.Min << ".." << c.Max;
+        EXPECT_EQ(back->Value(), c.Value) << c.Min << ".." << c.Max;
+    }
+}
+
+// A bevelled bar gets its bevel once the bar, measured on the client
+// rectangle, is more than twice the bevel wide and high: on a 28-pixel client
+// starting at 1 that is 14 % (29 * 14 div 100 - 1 = 3), not 11 %.
+TEST_F(KwBorderTest, ABevelledMeterBevelsItsBarFromTheSameValueInEveryDirection) {
+    auto* wide = Add<TKwMeter>(10, 10, 150, 30);
+    auto* tall = Add<TKwMeter>(200, 10, 30, 150);
+    FForm->Show();
+    struct Case {
+        TKwMeter* Meter;
+        TDirection Direction;
+    } cases[] = {{wide, dirUp}, {wide, dirDown}, {tall, dirLeft}, {tall, dirRight}};
+    for (const Case& c : cases) {
+        TKwMeter* m = c.Meter;
+        m->SetMeterType(mtBar3D);
+        m->SetShowPercent(false);
+        m->SetDirection(c.Direction);
+        auto bevelPixels = [&] {
+            int n = 0;
+            for (int y = 1; y < m->Height() - 1; ++y)
+                for (int x = 1; x < m->Width() - 1; ++x) {
+                    const COLORREF p = At(m, x, y);
+                    if (p != Rgb(m->BarColor()) && p != Rgb(m->BackColor())) ++n;
+                }
+            return n;
+        };
+        for (int v : {11, 13}) {
+            m->SetValue(v);
+            Settle();
+            EXPECT_EQ(bevelPixels(), 0) << "value " << v << ", direction " << int(c.Direction);
+        }
+        m->SetValue(14);
+        Settle();
+        EXPECT_GT(bevelPixels(), 0) << "direction " << int(c.Direction);
     }
 }
 
