@@ -602,3 +602,75 @@ TEST_F(ZMeterInTheProgram, ACoolerDroppedWhileTheWindowIsOpenIsNoLongerUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The corrections take the window's own inputs: the cooler picked in the
+// database window (a module longer than wide, plates of two sizes), the
+// constants of Parameters.ini, the measuring current of the edit, and the
+// temperature and resistance measured (25 C and 2.5 Ohm from the simulator).
+// The expected terms were worked out apart from the program.
+TEST_F(ZMeterInTheProgram, CorrectionsUseTheCoolerTheConstantsAndTheCurrent) {
+    struct Case {
+        TMenuItem* TForm_Main_::*menu;
+        double bair, brad, bT, br, corr;
+    };
+    const Case cases[] = {
+        {&TForm_Main_::ZAir1, 0.0262563, 0.00657644, -0.0122954, 0.00697473, 1.0529833},
+        {&TForm_Main_::ZVacuum1, 0.0, 0.00657644, -0.00148083, 0.00697473, 1.0151002},
+        {&TForm_Main_::ZStab1, 0.0, 0.00657644, 0.00211865, 0.00697473, 1.0114541},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(Folder.Dir / "own");
+        std::filesystem::create_directories(Folder.Dir / "own");
+        ASSERT_TRUE(StartProgram("[ZMeter]\nTm=1\nTstep=20\nI=35\n[Constant]\nGam=0.7\nSb=5.6704e-8\n[ListTECBASE]\nOwn=" +
+                                 Folder.Path("own/") + "\n"));
+        GlobalSettings.TecBaseFolder = AnsiString(Folder.Path("own/"));
+        TEC_kw4170 t;
+        t.Name = "TB-71";
+        t.ColdA = 30;
+        t.ColdB = 40;
+        t.HotA = 34;
+        t.HotB = 44;
+        t.CeramicsThickness = 0.8;
+        t.PelletA = t.PelletB = 1.4;
+        t.PelletHeight = 1.6;
+        t.PelletCount = 254;
+        t.WireResistivity = 1.7e-5;
+        t.WireLength = 100;
+        t.WireDiameter = 0.5;
+        ASSERT_EQ(WriteTecFile(AnsiString(Folder.Path("own/TB-71.TEC")), t), 0);
+        Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Tau = 0.2; });
+        ASSERT_TRUE(Connect());
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("TypeForm", [](TCustomForm* f) { userinput::ClickMiddle(static_cast<TTypeForm*>(f)->KwButton3); });
+        Main->CoolerSelection1->Click();
+        ASSERT_NE(Main->Cooler(), nullptr);
+        (Main->*c.menu)->Click();
+        TForm_ZMeter* z = Main->ZMeterWindow();
+        ASSERT_NE(z, nullptr);
+        SCOPED_TRACE(z->Procedure().Variant());
+        userinput::ClickMiddle(z->BitBtn_Measure);
+        ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
+        const TZMeterProcedure& p = z->Procedure();
+        ASSERT_DOUBLE_EQ(p.Ta, 25.0);
+        ASSERT_DOUBLE_EQ(p.ACR, 2.5);
+        EXPECT_NEAR(p.Terms.Bair, c.bair, 1e-7);
+        EXPECT_NEAR(p.Terms.Brad, c.brad, 1e-8);
+        EXPECT_NEAR(p.Terms.Bth, c.bair + c.brad, 1e-7);
+        EXPECT_NEAR(p.Terms.BT, c.bT, std::fabs(c.bT) * 1e-5);
+        EXPECT_NEAR(p.Terms.Br, c.br, 1e-8);
+        EXPECT_NEAR(p.Corr, c.corr, 1e-7);
+        EXPECT_EQ(z->ResultLabel("Label_Corr")->Caption(), FormatFloat("0.000", std::fabs(1 - c.corr) * 100));
+        dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+        dialogs.AnswerMessageBox(mrNo);    // "The measuring history not saved."
+        userinput::ClickMiddle(z->BmpButton_Close);
+        Main->FOpenWindowKind = 0;
+        delete Main;
+        Main = nullptr;
+        Sim->Stop();
+        Sim.reset();
+    }
+}
+
+}  // namespace
