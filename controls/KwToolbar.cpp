@@ -200,6 +200,9 @@ void TKwToolbar::DescribeClass(TClassBuilder<TKwToolbar>& c) {
     c.Property("AutoResize", &T::AutoResize, &T::SetAutoResize).Default(true);
     c.Property("AutoStyle", &T::AutoStyle).Default(true);
     c.Property("Background", &T::Background, &T::SetBackground);
+    // Read before the sizes it presets, so that the stored ones (a row height
+    // set after the preset) win.
+    c.Property("TextOptions", &T::TextOptions, &T::SetTextOptions).Default(ttoNoTextLabels);
     c.Property("ButtonLayout", &T::ButtonLayout, &T::SetButtonLayout).Default(blGlyphLeft);
     c.Property("ButtonWidth", &T::ButtonWidth, &T::SetButtonWidth).Default(25);
     c.Property("ButtonHeight", &T::ButtonHeight, &T::SetButtonHeight).Default(25);
@@ -212,7 +215,6 @@ void TKwToolbar::DescribeClass(TClassBuilder<TKwToolbar>& c) {
     c.Property("RowHeight", &T::RowHeight, &T::SetRowHeight).Default(25);
     c.Property("ShowButtonCaptions", &T::ShowButtonCaptions, &T::SetShowButtonCaptions).Default(false);
     c.Property("ShowDivider", &T::ShowDivider, &T::SetShowDivider).Default(true);
-    c.Property("TextOptions", &T::TextOptions, &T::SetTextOptions).Default(ttoNoTextLabels);
     c.Property("WrapControls", &T::WrapControls, &T::SetWrapControls).Default(true);
     c.Property("OnVisibleChanged", &T::OnVisibleChanged);
     c.Property("ShowDockClientCaptions", &T::ShowDockClientCaptions, &T::SetShowDockClientCaptions).Default(false);
@@ -290,7 +292,8 @@ void TKwToolbar::AdjustStyle(TAlign Value) {
 void TKwToolbar::SetAlign(TAlign Value) {
     if (AutoStyle) AdjustStyle(Value);
     TControl::SetAlign(Value);
-    if (FAutoResize) {
+    // A bar read from a form keeps the size it was stored with.
+    if (FAutoResize && !ComponentState().Contains(csLoading)) {
         if (Value == alLeft || Value == alRight)
             SetWidth(32);
         else
@@ -350,28 +353,30 @@ void TKwToolbar::Broadcast(UINT Msg) {
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(Msg, 0, 0);
 }
 
+// Sizes read from a form belong to the stored label option: they do not
+// turn it into a custom one.
 void TKwToolbar::SetShowButtonCaptions(bool Value) {
     FShowButtonCaptions = Value;
     Broadcast(CM_TOOLBARSHOWCAPTIONCHANGED);
-    if (!FSettingTextOptions) FTextOptions = ttoCustom;
+    if (!FSettingTextOptions && !ComponentState().Contains(csLoading)) FTextOptions = ttoCustom;
 }
 
 void TKwToolbar::SetButtonLayout(TButtonLayout Value) {
     FButtonLayout = Value;
     Broadcast(CM_TOOLBARBUTTONLAYOUTCHANGED);
-    if (!FSettingTextOptions) FTextOptions = ttoCustom;
+    if (!FSettingTextOptions && !ComponentState().Contains(csLoading)) FTextOptions = ttoCustom;
 }
 
 void TKwToolbar::SetButtonWidth(int Value) {
     FButtonWidth = Value;
     Broadcast(CM_TOOLBARBUTTONSIZECHANGED);
-    if (!FSettingTextOptions) FTextOptions = ttoCustom;
+    if (!FSettingTextOptions && !ComponentState().Contains(csLoading)) FTextOptions = ttoCustom;
 }
 
 void TKwToolbar::SetButtonHeight(int Value) {
     FButtonHeight = Value;
     Broadcast(CM_TOOLBARBUTTONSIZECHANGED);
-    if (!FSettingTextOptions) FTextOptions = ttoCustom;
+    if (!FSettingTextOptions && !ComponentState().Contains(csLoading)) FTextOptions = ttoCustom;
 }
 
 void TKwToolbar::SetGradientColorStyle(TKwGradientColorStyle Value) {

@@ -407,6 +407,52 @@ TEST(KwToolbarStream, TheAutomaticStyleHoldsThroughASaveAndALoad) {
     }
 }
 
+// A bar's own size and row height come back from the form as they were
+// saved: the stored alignment does not put the bar back to 32 pixels, and a
+// label preset does not take back a row height set after it.
+TEST(KwToolbarStream, ItsSizeAndRowHeightSurviveASaveAndALoad) {
+    RegisterClasses({TKwToolbar::StaticClass()});
+    struct Case {
+        const char* name;
+        std::function<void(TKwToolbar*)> set;
+        int width, height, rowHeight;
+        TKwToolbarTextOptions options;
+    };
+    const Case cases[] = {
+        {"docked left, not resizing itself",
+         [](TKwToolbar* b) { b->SetAutoResize(false); b->SetAlign(alLeft); b->SetWidth(77); }, 77, 300, 25,
+         ttoNoTextLabels},
+        {"docked right and empty", [](TKwToolbar* b) { b->SetAlign(alRight); b->SetWidth(60); }, 60, 300, 25,
+         ttoNoTextLabels},
+        {"at the bottom, not resizing itself",
+         [](TKwToolbar* b) { b->SetAutoResize(false); b->SetAlign(alBottom); b->SetHeight(50); }, 400, 50, 25,
+         ttoNoTextLabels},
+        {"text on the right, then a row of its own",
+         [](TKwToolbar* b) { b->SetTextOptions(ttoSelectiveTextOnRight); b->SetRowHeight(33); }, 400, 33 + 4, 33,
+         ttoSelectiveTextOnRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        form.SetBounds(0, 0, 400, 300);
+        auto* bar = new TKwToolbar(&form);
+        static_cast<TComponent*>(bar)->SetName("Bar");
+        bar->SetParent(&form);
+        c.set(bar);
+        ASSERT_EQ(bar->BoundsRect().Width(), c.width);
+        ASSERT_EQ(bar->BoundsRect().Height(), c.height);
+        TForm back(nullptr);
+        ComponentFromText(ComponentToText(&form), &back);
+        auto* read = dynamic_cast<TKwToolbar*>(back.FindComponent("Bar"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Width(), c.width);
+        EXPECT_EQ(read->Height(), c.height);
+        EXPECT_EQ(read->RowHeight(), c.rowHeight);
+        EXPECT_EQ(read->TextOptions(), c.options);
+    }
+}
+
 TEST_F(KwToolbarLayoutTest, OrderAndVisibilitySurviveASaveAndRestore) {
     EXPECT_THROW(FBar->SaveLayout(), ENoRegIniFile);
     FBar->SetRegIniFile(FStore);
