@@ -14,7 +14,9 @@
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/win/WinUser.h"
+#include "chart/editors/editor/PlotPrevi.h"
 #include "support/ChartEditorFixture.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -276,5 +278,35 @@ TEST_F(CommanderOnAFormTest, AVerticalBarHidesItsLabel) {
     commander->SetHeight(33);
     Settle();
     EXPECT_TRUE(commander->LabelText->Visible());
+}
+
+// Turned vertical and back, the bar shows its label on the bar again: the
+// label hidden while vertical is laid out with the others.
+TEST_F(CommanderOnAFormTest, TurnedBackTheLabelShowsOnTheBar) {
+    commander->SetVertical(true);
+    commander->SetWidth(33);
+    Settle();
+    commander->SetVertical(false);
+    commander->SetHeight(33);
+    Settle();
+    ClickAndSettle(commander->ButtonZoom, TPoint(12, 12));
+    EXPECT_EQ(commander->LabelText->Caption(), Format(PlotExtended::PlotCommanMsg_ZoomLabel, "Chart"));
+    EXPECT_GT(NavyPixels(), 20);
+}
+
+// The Print button without a previewer opens the preview with the page
+// navigator, so a chart in pages can be stepped through.
+TEST_F(CommanderOnAFormTest, PrintPreviewStepsThroughPages) {
+    chart->SetMaxPointsPerPage(2);
+    for (int i = 0; i < 6; ++i) s1->Add(i);
+    ScriptedDialogs dialogs;
+    bool navigator = false;
+    dialogs.WhileModal("ChartPreview", [&](TCustomForm* f) {
+        auto* preview = dynamic_cast<TChartPreview*>(f);
+        navigator = preview && preview->PageNavigator();
+        f->SetModalResult(mrCancel);
+    });
+    ClickAndSettle(commander->ButtonPrint, TPoint(12, 12));
+    EXPECT_TRUE(navigator);
 }
 }  // namespace
