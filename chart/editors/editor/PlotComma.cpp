@@ -3,6 +3,7 @@
 #include "chart/editors/editor/PlotChartListening.h"
 
 #include "chart/editors/chartpages/PlotEdiGene.h"
+#include "chart/editors/editor/Editchar.h"
 #include "chart/editors/editor/PlotEdit.h"
 #include "chart/editors/editor/PlotEditPro.h"
 #include "chart/editors/editor/PlotEditorPictures.h"
@@ -680,9 +681,7 @@ void TPlotCommander::ButtonEditClick(TObject*) {
     if (FChartEditor) {
         FChartEditor->Execute();
     } else if (chart) {
-        TChartEditor editor(nullptr);
-        editor.SetChart(chart);
-        editor.Execute();
+        EditChart(nullptr, chart);
     }
     if (OnEditedChart) OnEditedChart(this, chart);
     if (Button3D && FPanel) Button3D->SetDown(FPanel->View3D());

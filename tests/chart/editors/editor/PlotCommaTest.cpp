@@ -309,4 +309,23 @@ TEST_F(CommanderOnAFormTest, PrintPreviewStepsThroughPages) {
     ClickAndSettle(commander->ButtonPrint, TPoint(12, 12));
     EXPECT_TRUE(navigator);
 }
+
+// Edit without an editor component of its own opens the chart editor as
+// the program's other entries do: where the user last left it, and there
+// again next time.
+TEST_F(CommanderOnAFormTest, EditOpensTheEditorWhereTheUserLeftIt) {
+    Remember("Left", 123);
+    Remember("Top", 77);
+    ScriptedDialogs dialogs;
+    TPoint shown(-1, -1);
+    dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+        shown = TPoint(f->Left(), f->Top());
+        f->SetBounds(140, 90, f->Width(), f->Height());
+        f->SetModalResult(mrCancel);
+    });
+    ClickAndSettle(commander->ButtonEdit, TPoint(12, 12));
+    EXPECT_EQ(shown, TPoint(123, 77));
+    EXPECT_EQ(Remembered("Left"), 140);
+    EXPECT_EQ(Remembered("Top"), 90);
+}
 }  // namespace
