@@ -329,6 +329,13 @@ void TPlotCommander::SetPreviewer(TChartPreviewer* Value) {
 void TPlotCommander::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomPlotCommander::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // A control being freed is no longer a TControl when its owner hears of
+    // it, so it is found by its address among the controls made here.
+    for (TControl* control : FControls)
+        if (static_cast<TComponent*>(control) == AComponent) {
+            RemovingControl(control);
+            break;
+        }
     if (AComponent == FChartEditor) FChartEditor = nullptr;
     if (AComponent == FPreviewer) FPreviewer = nullptr;
     if (AComponent == FPieSeries) {

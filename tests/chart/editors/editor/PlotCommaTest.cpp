@@ -101,6 +101,24 @@ TEST(PlotCommaButtons, LayoutAndDefaultMode) {
     EXPECT_EQ(commander.ControlCount(), 3);
 }
 
+// A control the bar made and a caller freed is forgotten: the bar goes on
+// without it (no mode to press, no label to write) instead of using it.
+TEST(PlotCommaButtons, AControlFreedByACallerIsForgotten) {
+    TPlotCommander commander(nullptr);
+    delete commander.ButtonZoom;
+    delete commander.LabelText;
+    ASSERT_EQ(commander.ButtonZoom, nullptr);
+    ASSERT_EQ(commander.LabelText, nullptr);
+    TChart chart(nullptr);
+    commander.SetPanel(&chart);
+    commander.SetDefaultButton(tcbZoom);
+    EXPECT_EQ(commander.DefaultButton(), tcbNormal);
+    commander.SetDefaultButton(tcbMove);
+    EXPECT_EQ(commander.DefaultButton(), tcbMove);
+    commander.CreateControls({tcbZoom, tcbLabel});
+    EXPECT_EQ(commander.ControlCount(), 2);
+}
+
 TEST_F(PlotCommaTest, NormalModeLeavesTheDragToTheChart) {
     new TLineSeries(chart.get());
     chart->SetView3D(false);
