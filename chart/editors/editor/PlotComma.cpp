@@ -2,10 +2,11 @@
 #include "chart/editors/editor/PlotComma.h"
 #include "chart/editors/editor/PlotChartListening.h"
 
+#include "chart/editors/chartpages/PlotEdiGene.h"
+#include "chart/editors/editor/Editchar.h"
 #include "chart/editors/editor/PlotEdit.h"
 #include "chart/editors/editor/PlotEditPro.h"
 #include "chart/editors/editor/PlotEditorPictures.h"
-#include "chart/editors/editor/PlotPrevi.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotEngine.h"
@@ -209,15 +210,19 @@ void TCustomPlotCommander::SetVertical(bool Value) {
     if (Value == FVertical) return;
     FVertical = Value;
     if (Align() != alNone) SetAlign(FVertical ? alLeft : alTop);
-    RepositionControls();
+    // Hidden controls too: the label hidden on a vertical bar shows again
+    // when the bar turns back, and must then lie on it.
+    LayControls(false);
     OrientationChanged();
 }
 
-void TCustomPlotCommander::RepositionControls() {
+void TCustomPlotCommander::RepositionControls() { LayControls(true); }
+
+void TCustomPlotCommander::LayControls(bool VisibleOnly) {
     int position = 0;
     for (int t = 0; t < ControlCount(); ++t) {
         TControl* control = Controls(t);
-        if (!control->Visible()) continue;
+        if (VisibleOnly && !control->Visible()) continue;
         if (auto* bevel = dynamic_cast<TBevel*>(control)) {
             if (FVertical) {
                 bevel->SetShape(bsTopLine);
@@ -324,6 +329,13 @@ void TPlotCommander::SetPreviewer(TChartPreviewer* Value) {
 void TPlotCommander::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomPlotCommander::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // A control being freed is no longer a TControl when its owner hears of
+    // it, so it is found by its address among the controls made here.
+    for (TControl* control : FControls)
+        if (static_cast<TComponent*>(control) == AComponent) {
+            RemovingControl(control);
+            break;
+        }
     if (AComponent == FChartEditor) FChartEditor = nullptr;
     if (AComponent == FPreviewer) FPreviewer = nullptr;
     if (AComponent == FPieSeries) {
@@ -676,9 +688,7 @@ void TPlotCommander::ButtonEditClick(TObject*) {
     if (FChartEditor) {
         FChartEditor->Execute();
     } else if (chart) {
-        TChartEditor editor(nullptr);
-        editor.SetChart(chart);
-        editor.Execute();
+        EditChart(nullptr, chart);
     }
     if (OnEditedChart) OnEditedChart(this, chart);
     if (Button3D && FPanel) Button3D->SetDown(FPanel->View3D());
@@ -688,7 +698,7 @@ void TPlotCommander::ButtonPrintClick(TObject*) {
     if (FPreviewer)
         FPreviewer->Execute();
     else if (FPanel)
-        PlotPreview(nullptr, FPanel);
+        ChartPreview(nullptr, FPanel);
 }
 
 void TPlotCommander::ButtonCopyClick(TObject*) {

@@ -74,6 +74,8 @@ protected:
 private:
     class TListener;
     void DetachPanel();
+    // Lays the controls along the bar from 0; the hidden ones too unless VisibleOnly.
+    void LayControls(bool VisibleOnly);
     std::shared_ptr<TListener> FListener;
 };
 

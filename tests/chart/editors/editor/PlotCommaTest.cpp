@@ -14,7 +14,9 @@
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/win/WinUser.h"
+#include "chart/editors/editor/PlotPrevi.h"
 #include "support/ChartEditorFixture.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,24 @@ TEST(PlotCommaButtons, LayoutAndDefaultMode) {
     EXPECT_EQ(commander.ButtonNormal, nullptr);
     EXPECT_EQ(commander.ButtonCopy->Left(), 4 + 29 + 6);
     EXPECT_EQ(commander.ControlCount(), 3);
+}
+
+// A control the bar made and a caller freed is forgotten: the bar goes on
+// without it (no mode to press, no label to write) instead of using it.
+TEST(PlotCommaButtons, AControlFreedByACallerIsForgotten) {
+    TPlotCommander commander(nullptr);
+    delete commander.ButtonZoom;
+    delete commander.LabelText;
+    ASSERT_EQ(commander.ButtonZoom, nullptr);
+    ASSERT_EQ(commander.LabelText, nullptr);
+    TChart chart(nullptr);
+    commander.SetPanel(&chart);
+    commander.SetDefaultButton(tcbZoom);
+    EXPECT_EQ(commander.DefaultButton(), tcbNormal);
+    commander.SetDefaultButton(tcbMove);
+    EXPECT_EQ(commander.DefaultButton(), tcbMove);
+    commander.CreateControls({tcbZoom, tcbLabel});
+    EXPECT_EQ(commander.ControlCount(), 2);
 }
 
 TEST_F(PlotCommaTest, NormalModeLeavesTheDragToTheChart) {
@@ -276,5 +296,54 @@ TEST_F(CommanderOnAFormTest, AVerticalBarHidesItsLabel) {
     commander->SetHeight(33);
     Settle();
     EXPECT_TRUE(commander->LabelText->Visible());
+}
+
+// Turned vertical and back, the bar shows its label on the bar again: the
+// label hidden while vertical is laid out with the others.
+TEST_F(CommanderOnAFormTest, TurnedBackTheLabelShowsOnTheBar) {
+    commander->SetVertical(true);
+    commander->SetWidth(33);
+    Settle();
+    commander->SetVertical(false);
+    commander->SetHeight(33);
+    Settle();
+    ClickAndSettle(commander->ButtonZoom, TPoint(12, 12));
+    EXPECT_EQ(commander->LabelText->Caption(), Format(PlotExtended::PlotCommanMsg_ZoomLabel, "Chart"));
+    EXPECT_GT(NavyPixels(), 20);
+}
+
+// The Print button without a previewer opens the preview with the page
+// navigator, so a chart in pages can be stepped through.
+TEST_F(CommanderOnAFormTest, PrintPreviewStepsThroughPages) {
+    chart->SetMaxPointsPerPage(2);
+    for (int i = 0; i < 6; ++i) s1->Add(i);
+    ScriptedDialogs dialogs;
+    bool navigator = false;
+    dialogs.WhileModal("ChartPreview", [&](TCustomForm* f) {
+        auto* preview = dynamic_cast<TChartPreview*>(f);
+        navigator = preview && preview->PageNavigator();
+        f->SetModalResult(mrCancel);
+    });
+    ClickAndSettle(commander->ButtonPrint, TPoint(12, 12));
+    EXPECT_TRUE(navigator);
+}
+
+// Edit without an editor component of its own opens the chart editor as
+// the program's other entries do: where the user last left it, and there
+// again next time.
+TEST_F(CommanderOnAFormTest, EditOpensTheEditorWhereTheUserLeftIt) {
+    Remember("Left", 123);
+    Remember("Top", 77);
+    ScriptedDialogs dialogs;
+    TPoint shown(-1, -1);
+    dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+        shown = TPoint(f->Left(), f->Top());
+        f->SetBounds(140, 90, f->Width(), f->Height());
+        f->SetModalResult(mrCancel);
+    });
+    ClickAndSettle(commander->ButtonEdit, TPoint(12, 12));
+    EXPECT_EQ(shown, TPoint(123, 77));
+    EXPECT_EQ(Remembered("Left"), 140);
+    EXPECT_EQ(Remembered("Top"), 90);
 }
 }  // namespace
