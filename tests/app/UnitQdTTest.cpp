@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinUser.h"
+#include "support/FittedTables.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -172,16 +173,6 @@ TEST(UnitQdT, RowTextAndFileName) {
 
 // --- the window with its commands recorded ------------------------------------
 
-// The fitted columns fill the grid's client exactly: no horizontal scroll bar
-// over the rows, no gap at the right.
-void ExpectColumnsFill(TStringGrid* g, const char* name) {
-    int used = 0;
-    for (int c = 0; c < g->ColCount(); ++c) used += g->ColWidths(c) + (c + 1 < g->ColCount() ? g->GridLineWidth() : 0);
-    EXPECT_EQ(used, g->ClientWidth()) << name;
-    EXPECT_EQ(GetWindowLong(g->Handle(), GWL_STYLE) & WS_HSCROLL, 0) << name << " has a horizontal scroll bar";
-    EXPECT_EQ(g->LeftCol(), g->FixedCols()) << name;
-}
-
 class QdTWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -267,26 +258,7 @@ TEST_F(QdTWindow, TheTablesStayFittedWhenTheSplitterMoves) {
     for (int i = 1; i <= 5; ++i) Point(27, 20 - i, 100.0 * i);
     Application->ProcessMessages();
     FlushPaint();
-    TStringGrid* g = QdT->StringGrid;
-    ASSERT_EQ(GetWindowLong(g->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
-    const TPoint bar = userinput::MiddleOf(QdT->Splitter->BarRect());
-    const TPoint below(bar.x, bar.y + 100);
-    struct {
-        TPoint from, to;
-        bool scrolls;
-    } drags[] = {{bar, below, true}, {below, bar, false}};
-    for (const auto& d : drags) {
-        userinput::MoveMouseTo(QdT->Splitter, d.from);
-        const TPoint from = QdT->Splitter->ClientToScreen(d.from), to = QdT->Splitter->ClientToScreen(d.to);
-        InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
-        InputMouseMove(POINT{to.x, to.y});
-        InputMouseButton(POINT{to.x, to.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
-        FlushPaint();
-        ASSERT_EQ((GetWindowLong(g->Handle(), GWL_STYLE) & WS_VSCROLL) != 0, d.scrolls) << d.to.y;
-        ExpectColumnsFill(g, "StringGrid");
-        ExpectColumnsFill(QdT->StringGrid_Max, "StringGrid_Max");
-    }
+    ExpectTablesFollowTheSplitter(QdT->Splitter, QdT->StringGrid, QdT->StringGrid_Max);
 }
 
 TEST_F(QdTWindow, CloseButtonIsTheBitmapButtonOfTheTitleStrip) {

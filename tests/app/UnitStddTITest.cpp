@@ -15,6 +15,7 @@
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinUser.h"
+#include "support/FittedTables.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -212,16 +213,6 @@ TDeviceReadings Reading(double I, double T1, double T2, double U) {
     r.T2 = T2;
     r.U = U;
     return r;
-}
-
-// The fitted columns fill the grid's client exactly: no horizontal scroll bar
-// over the rows, no gap at the right.
-void ExpectColumnsFill(TStringGrid* g, const char* name) {
-    int used = 0;
-    for (int c = 0; c < g->ColCount(); ++c) used += g->ColWidths(c) + (c + 1 < g->ColCount() ? g->GridLineWidth() : 0);
-    EXPECT_EQ(used, g->ClientWidth()) << name;
-    EXPECT_EQ(GetWindowLong(g->Handle(), GWL_STYLE) & WS_HSCROLL, 0) << name << " has a horizontal scroll bar";
-    EXPECT_EQ(g->LeftCol(), g->FixedCols()) << name;
 }
 
 class StddTIWindow : public ::testing::Test {
@@ -898,26 +889,7 @@ TEST_F(StddTIWindow, TheTablesStayFittedWhenTheSplitterMoves) {
     }
     Application->ProcessMessages();
     FlushPaint();
-    TStringGrid* g = W->StringGrid;
-    ASSERT_EQ(GetWindowLong(g->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
-    const TPoint bar = userinput::MiddleOf(W->Splitter1->BarRect());
-    const TPoint below(bar.x, bar.y + 100);
-    struct {
-        TPoint from, to;
-        bool scrolls;
-    } drags[] = {{bar, below, true}, {below, bar, false}};
-    for (const auto& d : drags) {
-        userinput::MoveMouseTo(W->Splitter1, d.from);
-        const TPoint from = W->Splitter1->ClientToScreen(d.from), to = W->Splitter1->ClientToScreen(d.to);
-        InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
-        InputMouseMove(POINT{to.x, to.y});
-        InputMouseButton(POINT{to.x, to.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
-        FlushPaint();
-        ASSERT_EQ((GetWindowLong(g->Handle(), GWL_STYLE) & WS_VSCROLL) != 0, d.scrolls) << d.to.y;
-        ExpectColumnsFill(g, "StringGrid");
-        ExpectColumnsFill(W->StringGrid_Max, "StringGrid_Max");
-    }
+    ExpectTablesFollowTheSplitter(W->Splitter1, W->StringGrid, W->StringGrid_Max);
 }
 
 TEST_F(StddTIWindow, LayoutFollowsTheWindow) {

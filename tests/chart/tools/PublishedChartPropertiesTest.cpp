@@ -143,9 +143,8 @@ S* SeriesOf(TChart* chart, int index = 0) {
 
 // A chart text naming a property the class does not publish is refused for
 // that property.
-std::vector<std::string> RefusedReading(const std::string& text) {
-    TChart* chart = nullptr;
-    auto form = FormWithChart(chart);
+// Reads a chart text into the chart; gives what the reader refused.
+std::vector<std::string> ReadChartText(TChart* chart, const std::string& text) {
     TMemoryStream s;
     s.WriteBuffer(text.data(), static_cast<int>(text.size()));
     s.SetPosition(0);
@@ -159,6 +158,12 @@ std::vector<std::string> RefusedReading(const std::string& text) {
         },
         true);
     return refused;
+}
+
+std::vector<std::string> RefusedReading(const std::string& text) {
+    TChart* chart = nullptr;
+    auto form = FormWithChart(chart);
+    return ReadChartText(chart, text);
 }
 
 }  // namespace
@@ -824,18 +829,7 @@ TEST(PublishedChartProperties, SeriesAndToolCursorsGoByName) {
         TChart* chart = nullptr;
         auto form = FormWithChart(chart);
         const std::string text = std::string("object TChart\n  ") + k.object + "  end\nend\n";
-        TMemoryStream s;
-        s.WriteBuffer(text.data(), static_cast<int>(text.size()));
-        s.SetPosition(0);
-        std::vector<std::string> refused;
-        TCustomChart* target = chart;
-        LoadChartFromStreamCheck(
-            target, &s,
-            [&](const AnsiString& m) {
-                refused.push_back(m.c_str());
-                return true;
-            },
-            true);
+        const std::vector<std::string> refused = ReadChartText(chart, text);
         EXPECT_TRUE(refused.empty()) << refused.front();
         EXPECT_EQ(k.read(chart), crHandPoint);
         TMemoryStream out;
@@ -871,18 +865,7 @@ TEST(PublishedChartProperties, TheGanttToolsCursorsGoByName) {
     auto form = FormWithChart(chart);
     const std::string text =
         "object TChart\n  object T: TGanttTool\n    CursorDrag = crCross\n    CursorResize = crSizeNS\n  end\nend\n";
-    TMemoryStream s;
-    s.WriteBuffer(text.data(), static_cast<int>(text.size()));
-    s.SetPosition(0);
-    std::vector<std::string> refused;
-    TCustomChart* target = chart;
-    LoadChartFromStreamCheck(
-        target, &s,
-        [&](const AnsiString& m) {
-            refused.push_back(m.c_str());
-            return true;
-        },
-        true);
+    const std::vector<std::string> refused = ReadChartText(chart, text);
     EXPECT_TRUE(refused.empty()) << refused.front();
     TGanttTool* t = gantt(chart);
     ASSERT_TRUE(t);
