@@ -447,6 +447,9 @@ void TKwToolbar::AlignControls(TControl* AControl, TRect&) {
     }
     FUnlisted.erase(std::remove_if(FUnlisted.begin(), FUnlisted.end(), [this](TControl* c) { return c->Parent() != this; }),
                     FUnlisted.end());
+    // A left-out child's own Loaded asks for alignment too, after its loading
+    // flag is gone: only the end of the whole read lets such children join.
+    if (!FUnlisted.empty() && !ComponentsBeingRead()) FUnlisted.clear();
     if (!ComponentState().Contains(csLoading) && AControl && AControl->Parent() == this &&
         AControl != static_cast<TControl*>(FPopupButton) &&
         std::find(FUnlisted.begin(), FUnlisted.end(), AControl) == FUnlisted.end()) {

@@ -162,7 +162,8 @@ private:
 
     std::unique_ptr<TKwToolbarControlList> FControls;
     // Children a stored control list left out: they keep the place they were
-    // stored at and join the list only when they come to the bar again.
+    // stored at while the form is read, and join the list on their first
+    // request for alignment after it.
     std::vector<TControl*> FUnlisted;
     TKwToolbarPopupButton* FPopupButton = nullptr;
     bool FShowPopupButton = false;

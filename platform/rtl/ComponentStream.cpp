@@ -101,6 +101,9 @@ private:
     std::function<void(TComponent*)> FGone;
 };
 
+// Top-level reads under way on this thread, Loaded calls included.
+thread_local int GReadsRunning = 0;
+
 struct TCounterGuard {
     int& Counter;
     explicit TCounterGuard(int& c) : Counter(c) { ++Counter; }
@@ -118,6 +121,8 @@ TFiler::TFiler(TStream* Stream, int BufSize)
 
 TFiler::~TFiler() = default;
 
+bool ComponentsBeingRead() { return GReadsRunning > 0; }
+
 // ---------------------------------------------------------------------------
 KW_IMPLEMENT_CLASS(TReader)
 void TReader::DescribeClass(TClassBuilder<TReader>&) {}
@@ -125,6 +130,7 @@ void TReader::DescribeClass(TClassBuilder<TReader>&) {}
 TReader::TReader(TStream* Stream, int BufSize) : TFiler(Stream, BufSize) {}
 
 TReader::~TReader() {
+    if (FWatch) --GReadsRunning;
     delete FWatch;
     try {
         FlushBuffer();
@@ -850,6 +856,7 @@ void TReader::DoFixups() {
 }
 
 void TReader::BeginTopLevel() {
+    ++GReadsRunning;
     // While reading, a component freed by anyone leaves the reader's lists.
     FWatch = new TLoadWatch([this](TComponent* gone) {
         FLoaded.erase(std::remove(FLoaded.begin(), FLoaded.end(), gone), FLoaded.end());
@@ -889,6 +896,7 @@ void TReader::EndTopLevel(bool Success) {
         }
         FLoaded.clear();
     }
+    if (FWatch) --GReadsRunning;
     delete FWatch;
     FWatch = nullptr;
 }

@@ -84,6 +84,10 @@ protected:
     TPersistent* FAncestor = nullptr;
 };
 
+// True while a reader on this thread is reading components or calling their
+// Loaded, i.e. until the whole read is over.
+bool ComponentsBeingRead();
+
 class TReader : public TFiler {
     KW_CLASS(TReader, TFiler)
 public:

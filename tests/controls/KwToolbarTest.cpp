@@ -369,6 +369,75 @@ end
     EXPECT_EQ(At(dynamic_cast<TControl*>(form->FindComponent("X"))), TPoint(29, 2));
 }
 
+// A child a stored list left out stays out only while the form is read: once
+// the read is over, the child's own change of size asks the bar to align it
+// and it joins the list, laid out after the listed ones.
+TEST_F(KwToolbarTest, AChildLeftOutOfAStoredListJoinsWhenItChangesAfterTheRead) {
+    const std::string text = R"(object Stored: TForm
+  Left = 0
+  Top = 0
+  Width = 400
+  Height = 200
+  object Bar: TKwToolbar
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 32
+    Align = alNone
+    ToolbarControls = (
+      Y
+      X)
+    object X: TKwToolButton
+      Left = 4
+      Top = 2
+      Width = 25
+      Height = 25
+    end
+    object Y: TKwToolButton
+      Left = 29
+      Top = 2
+      Width = 25
+      Height = 25
+    end
+    object Z: TKwToolButton
+      Left = 150
+      Top = 3
+      Width = 25
+      Height = 25
+    end
+  end
+end
+)";
+    struct Case {
+        const char* name;
+        std::function<void(TControl*)> change;
+        int width;
+    };
+    const Case cases[] = {
+        {"a new width", [](TControl* z) { z->SetWidth(30); }, 30},
+        {"hidden and shown", [](TControl* z) { z->Hide(); z->Show(); }, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* form = NewForm<TForm>(nullptr);
+        FOwned.push_back(form);
+        ComponentFromText(text, form);
+        auto* bar = dynamic_cast<TKwToolbar*>(form->FindComponent("Bar"));
+        auto* z = dynamic_cast<TControl*>(form->FindComponent("Z"));
+        ASSERT_TRUE(bar && z);
+        ASSERT_EQ(bar->ControlList()->Count(), 2) << "left out while read";
+        ASSERT_EQ(At(z), TPoint(150, 3));
+
+        c.change(z);
+        std::vector<std::string> names;
+        for (int i = 0; i < bar->ControlList()->Count(); ++i)
+            names.push_back(bar->ControlList()->Get(i)->Control->Name().c_str());
+        EXPECT_EQ(names, (std::vector<std::string>{"Y", "X", "Z"}));
+        EXPECT_EQ(At(z), TPoint(54, 2)) << "placed after X";
+        EXPECT_EQ(z->Width(), c.width);
+    }
+}
+
 // The frame of an auto-styled bar is its style's, however its properties
 // come in order from the form: a bar without a divider stays auto-styled
 // (its frame read before ShowDivider does not end the style), and a frame
