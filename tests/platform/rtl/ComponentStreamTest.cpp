@@ -14,6 +14,7 @@
 namespace {
 
 std::vector<std::string> LoadedLog;
+bool ReadRunningInLoaded = false;
 
 enum TBtnKind { bkNormal, bkOK, bkCancel };
 KW_ENUM_INFO(TBtnKind, bkNormal, bkOK, bkCancel)
@@ -75,6 +76,7 @@ public:
     void Loaded() override {
         TComponent::Loaded();
         LoadedLog.push_back(Name().str() + (Buddy ? "+buddy" : ""));
+        ReadRunningInLoaded = ComponentsBeingRead();
     }
 
     AnsiString Caption;
@@ -520,6 +522,27 @@ TEST(ComponentStream, TextStringsMayBeUtf8OrCodePage1251) {
         TTestForm form(nullptr);
         Read(ToBinary("object F: TTestForm\n  Title = '" + typed + "'\nend\n"), &form);
         EXPECT_EQ(form.Title, "\xD2ref [\xB0\xD1]");
+    }
+}
+
+// A component can ask whether a read is still under way: it is while every
+// read component's Loaded runs, and it is over after the read, also after a
+// read that failed half-way (else a later caller would think it still reads).
+TEST(ComponentStream, AReadIsUnderWayUntilEveryLoadedHasRun) {
+    EXPECT_FALSE(ComponentsBeingRead());
+    {
+        TTestForm form(nullptr);
+        ReadRunningInLoaded = false;
+        Read(ToBinary("object F: TTestForm\n  object OkButton: TTestButton\n    Left = 3\n  end\nend\n"), &form);
+        EXPECT_TRUE(ReadRunningInLoaded);
+        EXPECT_FALSE(ComponentsBeingRead());
+    }
+    for (const char* bad : {"object F: TTestForm\n  object OkButton: TTestButton\n    OnClick = NoSuchHandler\n  end\nend\n",
+                            "object F: TTestForm\n  object OkButton: TNoSuchClass\n  end\nend\n"}) {
+        SCOPED_TRACE(bad);
+        TTestForm form(nullptr);
+        EXPECT_ANY_THROW(Read(ToBinary(bad), &form));
+        EXPECT_FALSE(ComponentsBeingRead());
     }
 }
 
