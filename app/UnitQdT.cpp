@@ -218,6 +218,7 @@ void TForm_QdT::DescribeClass(TClassBuilder<TForm_QdT>& c) {
     KW_METHOD(BitBtn_StartClick);
     KW_METHOD(BitBtn_StopClick);
     KW_METHOD(KwBitBtn4Click);
+    KW_METHOD(KwSpinEdit_IcKeyPress);
     KW_METHOD(KwBitBtn1Click);
     KW_METHOD(KwBitBtn_GetPointClick);
     KW_METHOD(Timer1Timer);
@@ -347,6 +348,13 @@ void TForm_QdT::BitBtn_StopClick(TObject*) {
 void TForm_QdT::KwBitBtn4Click(TObject*) {
     FCurrent = static_cast<double>(KwSpinEdit_Ic->GetValue());
     PostCommand(dcCurrent, FormatFloatPoint(FCurrent));
+}
+
+// Either separator types the decimal one: a refused one would run the digits
+// together and set another current. The edit keeps no decimals, so it rounds
+// what was typed to whole milliamperes when it is left.
+void TForm_QdT::KwSpinEdit_IcKeyPress(TObject*, char& Key) {
+    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
 }
 
 void TForm_QdT::KwBitBtn1Click(TObject*) {

@@ -307,7 +307,9 @@ object Form_QdT: TForm_QdT
           Width = 70
           Height = 24
           AllowKeyEdit = True
+          IntegersOnly = False
           Max = 5500
+          OnKeyPress = KwSpinEdit_IcKeyPress
         end
         object KwBitBtn4: TKwBitBtn
           Left = 320

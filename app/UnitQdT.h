@@ -154,6 +154,7 @@ public:
     void BitBtn_StartClick(TObject* Sender);
     void BitBtn_StopClick(TObject* Sender);
     void KwBitBtn4Click(TObject* Sender);
+    void KwSpinEdit_IcKeyPress(TObject* Sender, char& Key);
     void KwBitBtn1Click(TObject* Sender);
     void KwBitBtn_GetPointClick(TObject* Sender);
     void Timer1Timer(TObject* Sender);

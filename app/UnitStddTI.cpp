@@ -283,6 +283,7 @@ void TForm_StddTI::DescribeClass(TClassBuilder<TForm_StddTI>& c) {
     KW_METHOD(BitBtn_StartClick);
     KW_METHOD(BitBtn_StopClick);
     KW_METHOD(KwBitBtn1Click);
+    KW_METHOD(KwSpinEdit_IcKeyPress);
     KW_METHOD(KwBitBtn_GetPointClick);
     KW_METHOD(Timer1Timer);
     KW_METHOD(PopupMenuPopup);
@@ -419,6 +420,12 @@ void TForm_StddTI::BitBtn_StopClick(TObject*) {
 
 void TForm_StddTI::KwBitBtn1Click(TObject*) {
     PostCommand(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())));
+}
+
+// Either separator types the decimal one: a refused one would run the digits
+// together and set another current.
+void TForm_StddTI::KwSpinEdit_IcKeyPress(TObject*, char& Key) {
+    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
 }
 
 void TForm_StddTI::KwBitBtn_GetPointClick(TObject*) {

@@ -298,6 +298,7 @@ object Form_StddTI: TForm_StddTI
             CheckRange = True
             IntegersOnly = False
             Max = 5500
+            OnKeyPress = KwSpinEdit_IcKeyPress
           end
           object KwBitBtn1: TKwBitBtn
             Left = 276

@@ -187,6 +187,7 @@ public:
     void BitBtn_StartClick(TObject* Sender);
     void BitBtn_StopClick(TObject* Sender);
     void KwBitBtn1Click(TObject* Sender);
+    void KwSpinEdit_IcKeyPress(TObject* Sender, char& Key);
     void KwBitBtn_GetPointClick(TObject* Sender);
     void Timer1Timer(TObject* Sender);
     void PopupMenuPopup(TObject* Sender);

@@ -5,8 +5,9 @@
 // handler takes from it. Each edit gets a number with decimals, a negative
 // number and, where it has a range, one beyond it: decimals are kept where
 // the edit's display format shows them, refused (the "." dropped) where it
-// shows whole numbers, the sign is kept where the range allows it, and a
-// value out of range becomes the range's end.
+// shows whole numbers (but for the test windows' cooler currents, which take
+// the "." and round to whole milliamperes), the sign is kept where the range
+// allows it, and a value out of range becomes the range's end.
 #include "app/Addtype.h"
 #include "app/TecFile.h"
 #include "app/UnitAdv.h"
@@ -261,7 +262,7 @@ TEST_F(NumericEdits, EveryEditOfEveryFormTakesWhatItsFormatShows) {
     }
     {   // Q(dT): whole numbers everywhere.
         std::vector<TTyped> rows;
-        Decimal(rows, "KwSpinEdit_Ic", "12.5", 125, "-5", 0, "6000", 5500);
+        Decimal(rows, "KwSpinEdit_Ic", "12.5", 13, "-5", 0, "6000", 5500);   // rounded, as dT(I)'s
         Decimal(rows, "KwSpinEdit_Qc", "12.5", 125, "-5", 0, "7000", 6000);
         for (const char* e : {"NumericEdit_Q1", "NumericEdit_Q2", "NumericEdit_Q3", "NumericEdit_Q4", "NumericEdit_Q5",
                               "NumericEdit_Tstab"})

@@ -766,6 +766,37 @@ TEST_F(QdTInTheProgram, RunsFiveHeatLoadsToASavedResultFile) {
     Main->Close();
 }
 
+// A current typed with a decimal comma or point and applied with a click:
+// the tester gets the number typed in the whole milliamperes the edit keeps,
+// not its digits run together (12345, which the edit's range makes 5500).
+TEST_F(QdTInTheProgram, ACurrentTypedWithADecimalCommaOrPointReachesTheTesterAsTyped) {
+    RegisterQdTWindow();
+    ASSERT_TRUE(StartProgram());
+    Main->SetBounds(0, 0, 1280, 900);
+    ASSERT_TRUE(Connect());
+    Main->QdT1->Click();
+    auto* qdt = dynamic_cast<TForm_QdT*>(Main->TestWindow());
+    ASSERT_NE(qdt, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return qdt->Label_I->Caption() != "-"; }, 5000));
+    for (const char* typed : {"1234,5", "1234.5"}) {
+        SCOPED_TRACE(typed);
+        const size_t before = Sim->Commands().size();
+        ASSERT_NO_FATAL_FAILURE(userinput::TypeOver(qdt->KwSpinEdit_Ic, typed));
+        userinput::ClickMiddle(qdt->KwBitBtn4);
+        std::vector<std::string> currents;
+        ASSERT_TRUE(PumpUntil([&] {
+            currents.clear();
+            const std::vector<std::string> seen = Sim->Commands();
+            for (size_t i = before; i < seen.size(); ++i)
+                if (seen[i].rfind("cn ", 0) == 0) currents.push_back(seen[i]);
+            return !currents.empty();
+        }, 5000));
+        EXPECT_EQ(currents, std::vector<std::string>{"cn 1235"});
+        EXPECT_EQ(qdt->KwSpinEdit_Ic->Text(), "1235");
+    }
+    Main->FOpenWindowKind = 0;
+}
+
 // The line to the tester goes during a run while the operator reads the box
 // that says so: the run stops at the load it had reached, no row repeats the
 // readings from before the loss, nothing is fitted to them, and no second box

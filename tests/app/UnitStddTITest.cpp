@@ -1019,6 +1019,37 @@ TEST_F(StddTIInTheProgram, TheFirstCurrentBeyondTheEndIsSetForAnInstantThenZero)
     Main->FOpenWindowKind = 0;
 }
 
+// A current typed with a decimal comma or point and applied with a click:
+// the tester gets the number typed (as the edit keeps it once left), not its
+// digits run together (12345, which the edit's range makes 5500).
+TEST_F(StddTIInTheProgram, ACurrentTypedWithADecimalCommaOrPointReachesTheTesterAsTyped) {
+    RegisterStddTIWindow();
+    ASSERT_TRUE(StartProgram());
+    Main->SetBounds(0, 0, 1280, 900);
+    ASSERT_TRUE(Connect());
+    Main->DTI1->Click();
+    auto* w = dynamic_cast<TForm_StddTI*>(Main->TestWindow());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
+    for (const char* typed : {"1234,5", "1234.5"}) {
+        SCOPED_TRACE(typed);
+        const size_t before = Sim->Commands().size();
+        ASSERT_NO_FATAL_FAILURE(userinput::TypeOver(w->KwSpinEdit_Ic, typed));
+        userinput::ClickMiddle(w->KwBitBtn1);
+        std::vector<std::string> currents;
+        ASSERT_TRUE(PumpUntil([&] {
+            currents.clear();
+            const std::vector<std::string> seen = Sim->Commands();
+            for (size_t i = before; i < seen.size(); ++i)
+                if (seen[i].rfind("cn ", 0) == 0) currents.push_back(seen[i]);
+            return !currents.empty();
+        }, 5000));
+        EXPECT_EQ(currents, std::vector<std::string>{"cn 1235"});
+        EXPECT_EQ(w->KwSpinEdit_Ic->Text(), "1235");
+    }
+    Main->FOpenWindowKind = 0;
+}
+
 // The tester hangs during a run, its line still up, a second into a step's
 // stabilisation: the step's point is due while the worker waits out its
 // silence, and the readings of before the hang may not give it. The box comes
