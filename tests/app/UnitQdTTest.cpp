@@ -780,18 +780,7 @@ TEST_F(QdTInTheProgram, ACurrentTypedWithADecimalCommaOrPointReachesTheTesterAsT
     ASSERT_TRUE(PumpUntil([&] { return qdt->Label_I->Caption() != "-"; }, 5000));
     for (const char* typed : {"1234,5", "1234.5"}) {
         SCOPED_TRACE(typed);
-        const size_t before = Sim->Commands().size();
-        ASSERT_NO_FATAL_FAILURE(userinput::TypeOver(qdt->KwSpinEdit_Ic, typed));
-        userinput::ClickMiddle(qdt->KwBitBtn4);
-        std::vector<std::string> currents;
-        ASSERT_TRUE(PumpUntil([&] {
-            currents.clear();
-            const std::vector<std::string> seen = Sim->Commands();
-            for (size_t i = before; i < seen.size(); ++i)
-                if (seen[i].rfind("cn ", 0) == 0) currents.push_back(seen[i]);
-            return !currents.empty();
-        }, 5000));
-        EXPECT_EQ(currents, std::vector<std::string>{"cn 1235"});
+        EXPECT_EQ(CurrentsSentBy(qdt->KwSpinEdit_Ic, typed, qdt->KwBitBtn4), std::vector<std::string>{"cn 1235"});
         EXPECT_EQ(qdt->KwSpinEdit_Ic->Text(), "1235");
     }
     Main->FOpenWindowKind = 0;

@@ -1033,18 +1033,7 @@ TEST_F(StddTIInTheProgram, ACurrentTypedWithADecimalCommaOrPointReachesTheTester
     ASSERT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
     for (const char* typed : {"1234,5", "1234.5"}) {
         SCOPED_TRACE(typed);
-        const size_t before = Sim->Commands().size();
-        ASSERT_NO_FATAL_FAILURE(userinput::TypeOver(w->KwSpinEdit_Ic, typed));
-        userinput::ClickMiddle(w->KwBitBtn1);
-        std::vector<std::string> currents;
-        ASSERT_TRUE(PumpUntil([&] {
-            currents.clear();
-            const std::vector<std::string> seen = Sim->Commands();
-            for (size_t i = before; i < seen.size(); ++i)
-                if (seen[i].rfind("cn ", 0) == 0) currents.push_back(seen[i]);
-            return !currents.empty();
-        }, 5000));
-        EXPECT_EQ(currents, std::vector<std::string>{"cn 1235"});
+        EXPECT_EQ(CurrentsSentBy(w->KwSpinEdit_Ic, typed, w->KwBitBtn1), std::vector<std::string>{"cn 1235"});
         EXPECT_EQ(w->KwSpinEdit_Ic->Text(), "1235");
     }
     Main->FOpenWindowKind = 0;

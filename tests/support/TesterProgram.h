@@ -10,6 +10,7 @@
 #include "platform/win/Forms.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,23 @@ protected:
         Main->Connect1->Click();
         return PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 9."; },
                          5000);
+    }
+    // Types over the edit, clicks the button as a user does, and gives the
+    // current commands ("cn ...") the click sent to the tester.
+    template <class Edit>
+    std::vector<std::string> CurrentsSentBy(Edit* edit, const char* typed, TControl* button) {
+        const size_t before = Sim->Commands().size();
+        userinput::TypeOver(edit, typed);
+        userinput::ClickMiddle(button);
+        std::vector<std::string> currents;
+        PumpUntil([&] {
+            currents.clear();
+            const std::vector<std::string> seen = Sim->Commands();
+            for (size_t i = before; i < seen.size(); ++i)
+                if (seen[i].rfind("cn ", 0) == 0) currents.push_back(seen[i]);
+            return !currents.empty();
+        }, 5000);
+        return currents;
     }
     bool SimSaw(const std::string& command) {
         const std::vector<std::string> c = Sim->Commands();
