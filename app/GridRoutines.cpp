@@ -47,3 +47,7 @@ AnsiString FormatFloatPoint(double value) {
             if (text[i] == ',') text[i] = '.';
     return text;
 }
+
+void TakeEitherDecimalSeparator(char& Key) {
+    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
+}

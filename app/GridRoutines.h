@@ -1,7 +1,7 @@
 // GridRoutines: the small routines the test windows share for their result
 // tables and commands: spreading a string grid's columns over its width,
-// appending a row given as TAB-terminated cells, and a number as text with "."
-// whatever the process's decimal separator.
+// appending a row given as TAB-terminated cells, a number as text with "."
+// whatever the process's decimal separator, and either separator typed as it.
 #pragma once
 
 #include "platform/rtl/System.h"
@@ -20,3 +20,7 @@ void AppendGridRow(TStringGrid* grid, const AnsiString& line);
 
 // The shortest decimal text of the value with "." as decimal point.
 AnsiString FormatFloatPoint(double value);
+
+// A key typed into a number edit: "." and "," both become the decimal
+// separator, so neither is refused and the digits never run together.
+void TakeEitherDecimalSeparator(char& Key);

@@ -180,7 +180,7 @@ void TForm_Adv::Button_SetClick(TObject* Sender) {
 
 // Either separator types the decimal one, as the main window's set-point does.
 void TForm_Adv::Edit_HotTKeyPress(TObject*, char& Key) {
-    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
+    TakeEitherDecimalSeparator(Key);
 }
 
 void TForm_Adv::Button_GetPointClick(TObject*) {

@@ -2,6 +2,7 @@
 #include "app/UnitMainV2.h"
 
 #include "app/Addtype.h"
+#include "app/GridRoutines.h"
 #include "app/HistoryUnit.h"
 #include "app/UnitPropForm.h"
 #include "app/UnitPropert.h"
@@ -535,7 +536,7 @@ void TForm_Main_::SpinEdit_SetPointButtonClick(TObject*, TSpinButtonType) {
 
 // Either separator types the decimal one, as the program reads numbers elsewhere.
 void TForm_Main_::SpinEdit_SetPointKeyPress(TObject*, char& Key) {
-    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
+    TakeEitherDecimalSeparator(Key);
 }
 
 void TForm_Main_::ShowSensorError(int error) {

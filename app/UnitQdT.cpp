@@ -354,7 +354,7 @@ void TForm_QdT::KwBitBtn4Click(TObject*) {
 // together and set another current. The edit keeps no decimals, so it rounds
 // what was typed to whole milliamperes when it is left.
 void TForm_QdT::KwSpinEdit_IcKeyPress(TObject*, char& Key) {
-    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
+    TakeEitherDecimalSeparator(Key);
 }
 
 void TForm_QdT::KwBitBtn1Click(TObject*) {

@@ -425,7 +425,7 @@ void TForm_StddTI::KwBitBtn1Click(TObject*) {
 // Either separator types the decimal one: a refused one would run the digits
 // together and set another current.
 void TForm_StddTI::KwSpinEdit_IcKeyPress(TObject*, char& Key) {
-    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
+    TakeEitherDecimalSeparator(Key);
 }
 
 void TForm_StddTI::KwBitBtn_GetPointClick(TObject*) {
