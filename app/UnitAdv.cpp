@@ -178,7 +178,10 @@ void TForm_Adv::Button_SetClick(TObject* Sender) {
         PostCommand(dcHeatLoads, "," + FormatFloatPoint(static_cast<double>(Edit_Heat2->GetValue())));
 }
 
-// Either separator types the decimal one, as the main window's set-point does.
+// Either separator types the decimal one, as the main window's set-point does,
+// in the hot side and in the current and heat load edits: a refused one would
+// run the digits together and send the tester another value (1200.5 mA as
+// 12005). The whole-number edits round what was typed when they are left.
 void TForm_Adv::Edit_HotTKeyPress(TObject*, char& Key) {
     TakeEitherDecimalSeparator(Key);
 }

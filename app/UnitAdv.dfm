@@ -175,6 +175,8 @@ object Form_Adv: TForm_Adv
       Width = 80
       Height = 24
       DisplayFormat = ',0;'
+      IntegersOnly = False
+      OnKeyPress = Edit_HotTKeyPress
     end
     object Button_SetCurrent: TKwButton
       Left = 266
@@ -198,6 +200,8 @@ object Form_Adv: TForm_Adv
       Width = 80
       Height = 24
       DisplayFormat = ',0;'
+      IntegersOnly = False
+      OnKeyPress = Edit_HotTKeyPress
     end
     object Button_SetHeat1: TKwButton
       Left = 266
@@ -221,6 +225,8 @@ object Form_Adv: TForm_Adv
       Width = 80
       Height = 24
       DisplayFormat = ',0;'
+      IntegersOnly = False
+      OnKeyPress = Edit_HotTKeyPress
     end
     object Button_SetHeat2: TKwButton
       Left = 266

@@ -350,9 +350,10 @@ void TForm_QdT::KwBitBtn4Click(TObject*) {
     PostCommand(dcCurrent, FormatFloatPoint(FCurrent));
 }
 
-// Either separator types the decimal one: a refused one would run the digits
-// together and set another current. The edit keeps no decimals, so it rounds
-// what was typed to whole milliamperes when it is left.
+// Either separator types the decimal one, in the current, the heat power and
+// the heat power list: a refused one would run the digits together and set
+// another value (1234.5 mW as 12345, held at 6000). The spin edits keep no
+// decimals, so they round what was typed when they are left.
 void TForm_QdT::KwSpinEdit_IcKeyPress(TObject*, char& Key) {
     TakeEitherDecimalSeparator(Key);
 }

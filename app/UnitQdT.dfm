@@ -334,6 +334,8 @@ object Form_QdT: TForm_QdT
           Height = 24
           AllowKeyEdit = True
           Max = 6000
+          IntegersOnly = False
+          OnKeyPress = KwSpinEdit_IcKeyPress
         end
         object KwBitBtn1: TKwBitBtn
           Left = 320
@@ -365,6 +367,8 @@ object Form_QdT: TForm_QdT
           Width = 64
           Height = 24
           DisplayFormat = ',0;'
+          IntegersOnly = False
+          OnKeyPress = KwSpinEdit_IcKeyPress
         end
         object NumericEdit_Q2: TKwNumericEdit
           Left = 80
@@ -372,6 +376,8 @@ object Form_QdT: TForm_QdT
           Width = 64
           Height = 24
           DisplayFormat = ',0;'
+          IntegersOnly = False
+          OnKeyPress = KwSpinEdit_IcKeyPress
         end
         object NumericEdit_Q3: TKwNumericEdit
           Left = 152
@@ -379,6 +385,8 @@ object Form_QdT: TForm_QdT
           Width = 64
           Height = 24
           DisplayFormat = ',0;'
+          IntegersOnly = False
+          OnKeyPress = KwSpinEdit_IcKeyPress
         end
         object NumericEdit_Q4: TKwNumericEdit
           Left = 224
@@ -386,6 +394,8 @@ object Form_QdT: TForm_QdT
           Width = 64
           Height = 24
           DisplayFormat = ',0;'
+          IntegersOnly = False
+          OnKeyPress = KwSpinEdit_IcKeyPress
         end
         object NumericEdit_Q5: TKwNumericEdit
           Left = 296
@@ -393,6 +403,8 @@ object Form_QdT: TForm_QdT
           Width = 64
           Height = 24
           DisplayFormat = ',0;'
+          IntegersOnly = False
+          OnKeyPress = KwSpinEdit_IcKeyPress
         end
         object Label_Tstab: TKwLabel
           Left = 8

@@ -422,8 +422,9 @@ void TForm_StddTI::KwBitBtn1Click(TObject*) {
     PostCommand(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())));
 }
 
-// Either separator types the decimal one: a refused one would run the digits
-// together and set another current.
+// Either separator types the decimal one, in the current and the start, end
+// and step currents: a refused one would run the digits together and set
+// another current (12.5 mA as 125).
 void TForm_StddTI::KwSpinEdit_IcKeyPress(TObject*, char& Key) {
     TakeEitherDecimalSeparator(Key);
 }

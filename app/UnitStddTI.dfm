@@ -332,6 +332,8 @@ object Form_StddTI: TForm_StddTI
             DisplayFormat = ',0;'
             CheckRange = True
             Max = 5500
+            IntegersOnly = False
+            OnKeyPress = KwSpinEdit_IcKeyPress
           end
           object Label_Ie: TKwLabel
             Left = 8
@@ -349,6 +351,8 @@ object Form_StddTI: TForm_StddTI
             DisplayFormat = ',0;'
             CheckRange = True
             Max = 5500
+            IntegersOnly = False
+            OnKeyPress = KwSpinEdit_IcKeyPress
           end
           object Label_Istep: TKwLabel
             Left = 8
@@ -364,6 +368,8 @@ object Form_StddTI: TForm_StddTI
             Width = 90
             Height = 24
             DisplayFormat = ',0;'
+            IntegersOnly = False
+            OnKeyPress = KwSpinEdit_IcKeyPress
           end
           object Label_Tstab: TKwLabel
             Left = 8

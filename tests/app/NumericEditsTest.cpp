@@ -5,8 +5,8 @@
 // handler takes from it. Each edit gets a number with decimals, a negative
 // number and, where it has a range, one beyond it: decimals are kept where
 // the edit's display format shows them, refused (the "." dropped) where it
-// shows whole numbers (but for the test windows' cooler currents, which take
-// the "." and round to whole milliamperes), the sign is kept where the range
+// shows whole numbers (but for the edits whose value goes to the tester as a
+// current or a heat power, which take the "." and round to whole units), the sign is kept where the range
 // allows it, and a value out of range becomes the range's end.
 #include "app/Addtype.h"
 #include "app/TecFile.h"
@@ -226,9 +226,9 @@ TEST_F(NumericEdits, EveryEditOfEveryFormTakesWhatItsFormatShows) {
     {   // Expert mode: the hot side with one decimal, the rest whole numbers.
         std::vector<TTyped> rows;
         Decimal(rows, "Edit_HotT", "25.5", 25.5, "-12.5", -12.5);
-        Decimal(rows, "Edit_Current", "1200.5", 12005, "-3", -3);
-        Decimal(rows, "Edit_Heat1", "300.5", 3005, "-3", -3);
-        Decimal(rows, "Edit_Heat2", "150.5", 1505, "-3", -3);
+        Decimal(rows, "Edit_Current", "1200.5", 1201, "-3", -3);
+        Decimal(rows, "Edit_Heat1", "300.5", 301, "-3", -3);
+        Decimal(rows, "Edit_Heat2", "150,5", 151, "-3", -3);
         rows.push_back({"Edit_HotT", "30.5", 30.5});
         forms.push_back({"expert",
                          [&] {
@@ -247,9 +247,9 @@ TEST_F(NumericEdits, EveryEditOfEveryFormTakesWhatItsFormatShows) {
     {   // dT(I).
         std::vector<TTyped> rows;
         Decimal(rows, "KwSpinEdit_Ic", "100.25", 100, "-5", 0, "6000", 5500);   // shown without decimals
-        Decimal(rows, "NumericEdit_Is", "12.5", 125, "-5", 0, "6000", 5500);
-        Decimal(rows, "NumericEdit_Ie", "12.5", 125, "-5", 0, "6000", 5500);
-        Decimal(rows, "NumericEdit_Istep", "12.5", 125, "-5", -5);
+        Decimal(rows, "NumericEdit_Is", "12.5", 13, "-5", 0, "6000", 5500);
+        Decimal(rows, "NumericEdit_Ie", "12,5", 13, "-5", 0, "6000", 5500);
+        Decimal(rows, "NumericEdit_Istep", "12.5", 13, "-5", -5);
         Decimal(rows, "NumericEdit_Tstab", "30.5", 305, "-5", -5);
         forms.push_back({"dT(I)",
                          [&] {
@@ -263,10 +263,10 @@ TEST_F(NumericEdits, EveryEditOfEveryFormTakesWhatItsFormatShows) {
     {   // Q(dT): whole numbers everywhere.
         std::vector<TTyped> rows;
         Decimal(rows, "KwSpinEdit_Ic", "12.5", 13, "-5", 0, "6000", 5500);   // rounded, as dT(I)'s
-        Decimal(rows, "KwSpinEdit_Qc", "12.5", 125, "-5", 0, "7000", 6000);
-        for (const char* e : {"NumericEdit_Q1", "NumericEdit_Q2", "NumericEdit_Q3", "NumericEdit_Q4", "NumericEdit_Q5",
-                              "NumericEdit_Tstab"})
-            Decimal(rows, e, "12.5", 125, "-5", -5);
+        Decimal(rows, "KwSpinEdit_Qc", "12,5", 13, "-5", 0, "7000", 6000);
+        for (const char* e : {"NumericEdit_Q1", "NumericEdit_Q2", "NumericEdit_Q3", "NumericEdit_Q4", "NumericEdit_Q5"})
+            Decimal(rows, e, "12.5", 13, "-5", -5);
+        Decimal(rows, "NumericEdit_Tstab", "12.5", 125, "-5", -5);
         forms.push_back({"Q(dT)",
                          [&] {
                              TForm_QdT* w = TForm_QdT::Create(nullptr, nullptr, poster);

@@ -175,6 +175,39 @@ TEST_F(AdvWindow, TheHotSideTakesADecimalCommaAndRefusesWhatTheHeaterCannotTake)
     }
 }
 
+// The current and the heat loads typed with a decimal point or comma go to
+// the tester as the edits show them, in whole units, not with the digits run
+// together (1200.5 mA had been sent as 12005).
+TEST_F(AdvWindow, TheCurrentAndHeatLoadsTypedWithDecimalsGoAsShown) {
+    const auto typeInto = [](TWinControl* edit, const char* text) {
+        Click(edit);
+        for (WORD vk : {WORD(VK_HOME), WORD(VK_SHIFT), WORD(VK_END)}) InputKey(vk, true);
+        for (WORD vk : {WORD(VK_END), WORD(VK_SHIFT), WORD(VK_HOME)}) InputKey(vk, false);
+        for (const char* p = text; *p; ++p) {
+            const WORD vk = *p == ',' ? 0xBC : *p == '.' ? 0xBE : static_cast<WORD>(*p);
+            InputKey(vk, true, *p);
+            InputKey(vk, false);
+        }
+        for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    };
+    struct Case {
+        TKwNumericEdit* edit;
+        TControl* button;
+        const char* typed;
+        Cmds posted;
+    };
+    for (const Case& c : {Case{Adv->Edit_Current, Adv->Button_SetCurrent, "1200.5", {{dcCurrent, "1201"}}},
+                          Case{Adv->Edit_Current, Adv->Button_SetCurrent, "1200,4", {{dcCurrent, "1200"}}},
+                          Case{Adv->Edit_Heat1, Adv->Button_SetHeat1, "300,5", {{dcHeatLoads, "301"}}},
+                          Case{Adv->Edit_Heat2, Adv->Button_SetHeat2, "150.25", {{dcHeatLoads, ",150"}}}}) {
+        SCOPED_TRACE(c.typed);
+        Posts.clear();
+        typeInto(c.edit, c.typed);
+        Click(c.button);
+        EXPECT_EQ(Posts, c.posted);
+    }
+}
+
 TEST_F(AdvWindow, ARegulatorThatCannotReachTheTesterSaysSo) {
     RecordedBoxes boxes;
     Reachable = false;

@@ -783,6 +783,12 @@ TEST_F(QdTInTheProgram, ACurrentTypedWithADecimalCommaOrPointReachesTheTesterAsT
         EXPECT_EQ(CurrentsSentBy(qdt->KwSpinEdit_Ic, typed, qdt->KwBitBtn4), std::vector<std::string>{"cn 1235"});
         EXPECT_EQ(qdt->KwSpinEdit_Ic->Text(), "1235");
     }
+    // The heat power likewise: 12345 would be held at 6000 mW.
+    for (const char* typed : {"1234,5", "1234.5"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(CommandsSentBy(qdt->KwSpinEdit_Qc, typed, qdt->KwBitBtn1, "sh "), std::vector<std::string>{"sh 1235"});
+        EXPECT_EQ(qdt->KwSpinEdit_Qc->Text(), "1235");
+    }
     Main->FOpenWindowKind = 0;
 }
 

@@ -118,18 +118,23 @@ protected:
     // current commands ("cn ...") the click sent to the tester.
     template <class Edit>
     std::vector<std::string> CurrentsSentBy(Edit* edit, const char* typed, TControl* button) {
+        return CommandsSentBy(edit, typed, button, "cn ");
+    }
+    // The same for any command: those sent that begin with `head`.
+    template <class Edit>
+    std::vector<std::string> CommandsSentBy(Edit* edit, const char* typed, TControl* button, const std::string& head) {
         const size_t before = Sim->Commands().size();
         userinput::TypeOver(edit, typed);
         userinput::ClickMiddle(button);
-        std::vector<std::string> currents;
+        std::vector<std::string> sent;
         PumpUntil([&] {
-            currents.clear();
+            sent.clear();
             const std::vector<std::string> seen = Sim->Commands();
             for (size_t i = before; i < seen.size(); ++i)
-                if (seen[i].rfind("cn ", 0) == 0) currents.push_back(seen[i]);
-            return !currents.empty();
+                if (seen[i].rfind(head, 0) == 0) sent.push_back(seen[i]);
+            return !sent.empty();
         }, 5000);
-        return currents;
+        return sent;
     }
     bool SimSaw(const std::string& command) {
         const std::vector<std::string> c = Sim->Commands();
