@@ -293,8 +293,7 @@ void TDottedGrayPen::DescribeClass(TClassBuilder<TDottedGrayPen>& c) {
     c.Property("Style", &TPen::Style, &TPen::SetStyle).Default(psDot);
 }
 TDottedGrayPen::TDottedGrayPen(TNotifyEvent onChange) : TChartPen(nullptr) {
-    SetColor(clGray);
-    SetStyle(psDot);
+    SetDefaultColorAndStyle(clGray, psDot);
     OnChange = onChange;
 }
 
@@ -303,7 +302,7 @@ void TDarkGrayPen::DescribeClass(TClassBuilder<TDarkGrayPen>& c) {
     c.Property("Color", &TPen::Color, &TPen::SetColor).Default(clGray);
 }
 TDarkGrayPen::TDarkGrayPen(TNotifyEvent onChange) : TChartPen(nullptr) {
-    SetColor(clGray);
+    SetDefaultColorAndStyle(clGray, psSolid);
     OnChange = onChange;
 }
 
@@ -312,7 +311,7 @@ void TWhitePen::DescribeClass(TClassBuilder<TWhitePen>& c) {
     c.Property("Color", &TPen::Color, &TPen::SetColor).Default(clWhite);
 }
 TWhitePen::TWhitePen(TNotifyEvent onChange) : TChartPen(nullptr) {
-    SetColor(clWhite);
+    SetDefaultColorAndStyle(clWhite, psSolid);
     OnChange = onChange;
 }
 
