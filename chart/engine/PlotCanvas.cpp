@@ -1365,7 +1365,9 @@ TRect TextRectangle(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
 void TPlotCanvas3D::TextOut(int x, int y, const AnsiString& text) {
     TPlotFont* font = FCurrentFont;
     const TColor textColor = FFont->Color();
-    if (font && font->HasShadow() && font->Shadow()->Size() != 0) {
+    // Either size makes a shadow: the larger of the two is 0 for (-3, 0),
+    // which would hide a shadow set to the left only.
+    if (font && font->HasShadow() && (font->Shadow()->HorizSize() != 0 || font->Shadow()->VertSize() != 0)) {
         // A negative size keeps the shadow in place and moves the text instead;
         // the text moves even when the shadow has no colour to be drawn in.
         TPlotShadow* shadow = font->Shadow();
