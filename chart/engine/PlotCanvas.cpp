@@ -293,8 +293,7 @@ void TDottedGrayPen::DescribeClass(TClassBuilder<TDottedGrayPen>& c) {
     c.Property("Style", &TPen::Style, &TPen::SetStyle).Default(psDot);
 }
 TDottedGrayPen::TDottedGrayPen(TNotifyEvent onChange) : TChartPen(nullptr) {
-    SetColor(clGray);
-    SetStyle(psDot);
+    SetDefaultColorAndStyle(clGray, psDot);
     OnChange = onChange;
 }
 
@@ -303,7 +302,7 @@ void TDarkGrayPen::DescribeClass(TClassBuilder<TDarkGrayPen>& c) {
     c.Property("Color", &TPen::Color, &TPen::SetColor).Default(clGray);
 }
 TDarkGrayPen::TDarkGrayPen(TNotifyEvent onChange) : TChartPen(nullptr) {
-    SetColor(clGray);
+    SetDefaultColorAndStyle(clGray, psSolid);
     OnChange = onChange;
 }
 
@@ -312,7 +311,7 @@ void TWhitePen::DescribeClass(TClassBuilder<TWhitePen>& c) {
     c.Property("Color", &TPen::Color, &TPen::SetColor).Default(clWhite);
 }
 TWhitePen::TWhitePen(TNotifyEvent onChange) : TChartPen(nullptr) {
-    SetColor(clWhite);
+    SetDefaultColorAndStyle(clWhite, psSolid);
     OnChange = onChange;
 }
 
@@ -1366,7 +1365,9 @@ TRect TextRectangle(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
 void TPlotCanvas3D::TextOut(int x, int y, const AnsiString& text) {
     TPlotFont* font = FCurrentFont;
     const TColor textColor = FFont->Color();
-    if (font && font->HasShadow() && font->Shadow()->Size() != 0) {
+    // Either size makes a shadow: the larger of the two is 0 for (-3, 0),
+    // which would hide a shadow set to the left only.
+    if (font && font->HasShadow() && (font->Shadow()->HorizSize() != 0 || font->Shadow()->VertSize() != 0)) {
         // A negative size keeps the shadow in place and moves the text instead;
         // the text moves even when the shadow has no colour to be drawn in.
         TPlotShadow* shadow = font->Shadow();

@@ -111,8 +111,8 @@ public:
     // Owners whose pen starts with another end style make it the default.
     void SetDefaultEndStyle(TPenEndStyle Value) { FEndStyle = FDefaultEndStyle = Value; }
     bool IsVisibleStored() const { return FVisible != FDefaultVisible || (FKeepsStart && FVisible != FStartVisible); }
-    bool IsColorStored() const { return Color() != clBlack || (FKeepsStart && Color() != FStartColor); }
-    bool IsStyleStored() const { return Style() != psSolid || (FKeepsStart && Style() != FStartStyle); }
+    bool IsColorStored() const { return Color() != FDefaultColor || (FKeepsStart && Color() != FStartColor); }
+    bool IsStyleStored() const { return Style() != FDefaultStyle || (FKeepsStart && Style() != FStartStyle); }
     bool IsWidthStored() const { return Width() != 1 || (FKeepsStart && Width() != FStartWidth); }
     bool IsModeStored() const { return Mode() != pmCopy || (FKeepsStart && Mode() != FStartMode); }
     // For owners that change the pen after making it: what it shows now is
@@ -129,7 +129,19 @@ public:
     // start it so and keep that as the visibility the stream leaves out.
     void SetDefaultVisible(bool Value) { FVisible = FDefaultVisible = Value; }
 
+protected:
+    // Variants start with their own colour and style: those are what the
+    // stream leaves out, and black or solid set on them is written.
+    void SetDefaultColorAndStyle(TColor color, TPenStyle style) {
+        SetColor(color);
+        SetStyle(style);
+        FDefaultColor = color;
+        FDefaultStyle = style;
+    }
+
 private:
+    TColor FDefaultColor = clBlack;
+    TPenStyle FDefaultStyle = psSolid;
     TPenEndStyle FEndStyle = esRound;
     bool FSmallDots = false;
     int FSmallSpace = 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -534,6 +535,42 @@ TEST(PlotCanvas3D, ChartFontSpacingAndAShadowWithoutColour) {
     EXPECT_EQ(CountReddish(d.Target(), TRect(0, 0, 12, 40)), 0);
     EXPECT_GT(CountReddish(d.Target(), TRect(12, 12, 40, 40)), 0);
     EXPECT_FALSE(d.canvas.GetSupports3DText());
+}
+
+// A text shadow with one size 0 shows as well as one with both: offset along
+// the other size only, the text moving away from a negative one.
+TEST(PlotCanvas3D, TextShadowAlongOneSizeOnly) {
+    auto exactBox = [](TCanvas* canvas, TColor color) {
+        TRect box(1000, 1000, -1, -1);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (canvas->Pixels(x, y) == color)
+                    box = TRect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x), std::max(box.Bottom, y));
+        return box;
+    };
+    TPlotFont font(nullptr);
+    font.SetSize(20);
+    font.SetColor(clBlue);
+    Direct plain;
+    plain.canvas.AssignFont(&font);
+    plain.canvas.TextOut(20, 4, "I");
+    const TRect text = exactBox(plain.Target(), clBlue);
+    ASSERT_GE(text.Right, text.Left);
+
+    struct Case { int h, v; };
+    for (const Case c : {Case{-3, 0}, Case{0, -3}, Case{3, 0}, Case{0, 3}}) {
+        font.Shadow()->SetColor(clRed);
+        font.Shadow()->SetHorizSize(c.h);
+        font.Shadow()->SetVertSize(c.v);
+        Direct d;
+        d.canvas.AssignFont(&font);
+        d.canvas.TextOut(20, 4, "I");
+        const TRect shadow = exactBox(d.Target(), clRed), moved = exactBox(d.Target(), clBlue);
+        ASSERT_GE(shadow.Right, shadow.Left) << "no shadow for " << c.h << ", " << c.v;
+        EXPECT_EQ(moved.Left - text.Left, std::max(0, -c.h)) << c.h << ", " << c.v;
+        EXPECT_EQ(moved.Top - text.Top, std::max(0, -c.v)) << c.h << ", " << c.v;
+        EXPECT_EQ(c.h > 0 ? shadow.Right - text.Right : shadow.Left - text.Left, std::max(0, c.h)) << c.h << ", " << c.v;
+    }
 }
 
 // The projection helpers drawing code outside the canvas uses: single points,

@@ -5,6 +5,8 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Forms.h"
+#include "support/ComponentText.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,45 @@ TEST(PlotSettings, PenVariantsKeepTheirOwnDefaults) {
     EXPECT_EQ(dotted.Style(), psDot);
     EXPECT_EQ(TDarkGrayPen().Color(), clGray);
     EXPECT_EQ(TWhitePen().Color(), clWhite);
+}
+
+// A variant pen set to the plain pen's colour or style (a black axis grid, a
+// solid one, black ticks and mark arrows) is written, so it comes back so: its
+// own gray, dotted or white start is what the stream leaves out.
+TEST(PlotSettings, PenVariantsKeepThePlainPensValuesThroughASaveAndALoad) {
+    RegisterClasses({TChart::StaticClass(), TChartSeries::StaticClass()});
+    auto makeForm = [] {
+        auto form = std::make_unique<TForm>(nullptr);
+        static_cast<TComponent*>(form.get())->SetName("PenForm");
+        return form;
+    };
+    auto saved = makeForm();
+    auto* chart = new TChart(saved.get());
+    static_cast<TComponent*>(chart)->SetName("Chart1");
+    chart->SetParent(saved.get());
+    auto* series = new TChartSeries(saved.get());
+    series->SetName("Series1");
+    chart->AddSeries(series);
+    chart->BottomAxis()->Grid()->SetStyle(psSolid);   // dotted gray by default
+    chart->BottomAxis()->Grid()->SetColor(clBlack);
+    chart->LeftAxis()->Ticks()->SetColor(clBlack);     // dark gray by default
+    series->Marks()->Arrow()->SetColor(clBlack);       // white by default
+    const std::string text = ComponentToText(saved.get());
+
+    auto loaded = makeForm();
+    ComponentFromText(text, loaded.get());
+    auto* back = dynamic_cast<TChart*>(loaded->FindComponent("Chart1"));
+    auto* backSeries = dynamic_cast<TChartSeries*>(loaded->FindComponent("Series1"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(backSeries, nullptr);
+    EXPECT_EQ(back->BottomAxis()->Grid()->Style(), psSolid) << text;
+    EXPECT_EQ(back->BottomAxis()->Grid()->Color(), clBlack) << text;
+    EXPECT_EQ(back->LeftAxis()->Ticks()->Color(), clBlack) << text;
+    EXPECT_EQ(backSeries->Marks()->Arrow()->Color(), clBlack) << text;
+    // Their own defaults stay unwritten.
+    EXPECT_EQ(back->LeftAxis()->Grid()->Style(), psDot);
+    EXPECT_EQ(text.find("LeftAxis.Grid"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BottomAxis.Ticks"), std::string::npos) << text;
 }
 
 TEST(PlotSettings, BrushImageAndClear) {
