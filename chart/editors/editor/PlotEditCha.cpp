@@ -449,6 +449,12 @@ void TChartEditForm::FormShow(TObject*) {
     } else {
         LBSeriesRefreshButtons();
     }
+    // The tabs the editor opens on are in front without a change of tab:
+    // each page control's front tab, and only it, is marked from the start.
+    if (HighLightTabs)
+        for (TPageControl* pages : {MainPage, SubPage})
+            for (int i = 0; i < pages->PageCount(); ++i)
+                pages->Pages(i)->SetHighlighted(pages->Pages(i) == pages->ActivePage());
 }
 
 void TChartEditForm::OpenDefaultTab() {

@@ -22,6 +22,7 @@
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TypeAndLeave.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,37 @@ TEST_F(ChartEditFormTest, ThePrintPageShowsTheChartsPrintPreview) {
         f->MainPageChange(f->MainPage);
         EXPECT_EQ(f->PreviewPage, preview) << "made once";
     });
+}
+
+// With highlighted tabs, the tab in front on each page control is drawn
+// highlighted from the moment the editor shows, whichever tab it opens on,
+// and exactly that one as the user clicks from tab to tab.
+TEST_F(ChartEditFormTest, HighlightedTabsMarkTheTabInFrontFromTheStart) {
+    auto highlighted = [](TPageControl* Pages) {
+        std::vector<std::string> on;
+        for (int i = 0; i < Pages->PageCount(); ++i)
+            if (Pages->Pages(i)->Highlighted()) on.push_back(Pages->Pages(i)->Caption().c_str());
+        return on;
+    };
+    using Names = std::vector<std::string>;
+    for (const int defaultTab : {-1, static_cast<int>(cetAxis), static_cast<int>(cetSeriesData)}) {
+        SCOPED_TRACE(defaultTab);
+        TChartEditForm* f = Make();
+        f->HighLightTabs = true;
+        f->DefaultTab = defaultTab;
+        f->SetChart(chart);
+        ShowWhile(f, [&] {
+            EXPECT_EQ(highlighted(f->MainPage), Names{Active(f->MainPage)});
+            EXPECT_EQ(highlighted(f->SubPage), Names{Active(f->SubPage)});
+            userinput::ClickTab(f->MainPage->ActivePage() == f->TabChart ? f->TabGeneral : f->TabChart);
+            Application->ProcessMessages();
+            EXPECT_EQ(highlighted(f->MainPage), Names{"Chart"});
+            EXPECT_EQ(highlighted(f->SubPage), Names{Active(f->SubPage)});
+            userinput::ClickTab(f->TabData);
+            Application->ProcessMessages();
+            EXPECT_EQ(highlighted(f->MainPage), Names{"Data"});
+        });
+    }
 }
 
 TEST_F(ChartEditFormTest, HelpButtonAndIconFollowTheHelpOption) {
