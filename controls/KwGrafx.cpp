@@ -1351,11 +1351,12 @@ void TileRealizedBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {
 }
 
 void CenterBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {
-    // The picture at its own size in the middle of Bounds, wherever Bounds
-    // lies, cut to Bounds: an odd-sized picture is not squeezed by a pixel,
-    // and one larger than Bounds shows its middle.
+    // Half the rectangle less half the picture, each half rounded down, from
+    // the rectangle's own corner; the picture keeps its size (an odd-sized
+    // one is not squeezed by a pixel) and is cut to Bounds, so one larger
+    // than Bounds shows its middle.
     const int W = Bitmap->Width(), H = Bitmap->Height();
-    const int x = Bounds.Left + (Bounds.Width() - W) / 2, y = Bounds.Top + (Bounds.Height() - H) / 2;
+    const int x = Bounds.Left + Bounds.Width() / 2 - W / 2, y = Bounds.Top + Bounds.Height() / 2 - H / 2;
     const TRect dest(std::max(Bounds.Left, x), std::max(Bounds.Top, y), std::min(Bounds.Right, x + W),
                      std::min(Bounds.Bottom, y + H));
     if (dest.Left >= dest.Right || dest.Top >= dest.Bottom) return;
