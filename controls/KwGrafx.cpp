@@ -1000,7 +1000,7 @@ TTrap AdjustTrapezoid(const TTrap& Trap, const TRect& Bounds, TDirection Directi
 void DrawTrapezoidBorder(TCanvas* Canvas, const TTrap& Trap, TTrapBevelStyle Style, int Width) {
     const TTrap& t = Trap;
     Canvas->Pen()->SetWidth(1);
-    const bool lowered = Style == tbsLowered;
+    const bool lowered = Style == TTrapBevelStyle::bsLowered;
     for (int k = 0; k < Width; ++k) {
         Canvas->Pen()->SetColor(lowered ? clBtnHighlight : clBtnShadow);
         Canvas->MoveTo(t.P1.x - k - 1, t.P1.y + k);

@@ -196,15 +196,25 @@ TEST(KwGradient, TransparentAndTiledBitmaps) {
     EXPECT_EQ(letters(full.get(), 2), "......b");
 }
 
+// Lowered: dark upper-left and light lower-right edges; every other style
+// the other way round.
 TEST(KwGradient, LoweredTrapezoidBorderIsDarkUpperLeftAndLightLowerRight) {
-    auto b = Surface(10, 10, clRed);
-    const TTrap t{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    DrawTrapezoidBorder(b->Canvas(), t, tbsLowered, 1);
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(0, 5)), ColorToRGB(clBtnShadow));
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 0)), ColorToRGB(clBtnShadow));
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(9, 5)), ColorToRGB(clBtnHighlight));
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 9)), ColorToRGB(clBtnHighlight));
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 5)), ColorToRGB(clRed));
+    struct Case {
+        TTrapBevelStyle Style;
+        TColor UpperLeft, LowerRight;
+    } cases[] = {{TTrapBevelStyle::bsLowered, clBtnShadow, clBtnHighlight},
+                 {TTrapBevelStyle::bsRaised, clBtnHighlight, clBtnShadow},
+                 {TTrapBevelStyle::bsNone, clBtnHighlight, clBtnShadow}};
+    for (const Case& k : cases) {
+        auto b = Surface(10, 10, clRed);
+        const TTrap t{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+        DrawTrapezoidBorder(b->Canvas(), t, k.Style, 1);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(0, 5)), ColorToRGB(k.UpperLeft)) << int(k.Style);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 0)), ColorToRGB(k.UpperLeft)) << int(k.Style);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(9, 5)), ColorToRGB(k.LowerRight)) << int(k.Style);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 9)), ColorToRGB(k.LowerRight)) << int(k.Style);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 5)), ColorToRGB(clRed)) << int(k.Style);
+    }
 }
 
 // The pieces gradients are made of, on a device context.
