@@ -626,7 +626,7 @@ void TKwMeter::Paint() {
                 const TPoint pts[4] = {outline.P0, outline.P1, outline.P2, outline.P3};
                 C->Polygon(pts, 4);
             }
-            DrawTrapezoidBorder(C, outline, tbsLowered, BevelWidth());
+            DrawTrapezoidBorder(C, outline, TTrapBevelStyle::bsLowered, BevelWidth());
         }
         FInset = BevelWidth();
         R = TRect(R.Left + FInset, R.Top + FInset, R.Right - FInset, R.Bottom - FInset);
@@ -687,7 +687,7 @@ void TKwMeter::DrawStandardBar(TCanvas* C, TRect R) {
     }
     if (FMeterType == mtBar3D && 2 * BevelWidth() < test.Width() && 2 * BevelWidth() < test.Height()) {
         if (trap)
-            DrawTrapezoidBorder(C, barTrap, tbsRaised, BevelWidth());
+            DrawTrapezoidBorder(C, barTrap, TTrapBevelStyle::bsRaised, BevelWidth());
         else
             DrawBevel(C, bar, clBtnHighlight, clBtnShadow, BevelWidth(), AllSides);
     }

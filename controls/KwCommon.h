@@ -50,10 +50,11 @@ constexpr bool IsFrameStyle(TFrameStyleEx s) { return s <= fsFlatBold; }
 enum class TFrameStyleStream : std::uint8_t {};
 KW_ENUM_INFO(TFrameStyleStream, fsNone, fsFlat, fsGroove, fsBump, fsLowered, fsButtonDown, fsRaised, fsButtonUp,
              fsStatus, fsPopup, fsFlatBold)
-// Publishes a TFrameStyle property under that stream type.
-template <class T>
-auto FrameStyleProperty(TClassBuilder<T>& c, const char* Name, TFrameStyle (T::*Get)() const,
-                        void (T::*Set)(TFrameStyle)) {
+// Publishes a TFrameStyle property under that stream type (the getter and
+// setter may be members of a base class of T).
+template <class T, class G, class S>
+auto FrameStyleProperty(TClassBuilder<T>& c, const char* Name, TFrameStyle (G::*Get)() const,
+                        void (S::*Set)(TFrameStyle)) {
     return c.Property(
         Name, [Get](T& o) { return static_cast<TFrameStyleStream>((o.*Get)()); },
         [Set](T& o, TFrameStyleStream v) { (o.*Set)(static_cast<TFrameStyle>(v)); });

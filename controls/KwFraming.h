@@ -128,11 +128,11 @@ void DescribeFraming(TClassBuilder<T>& c) {
     c.Property("FrameHotTrack", &T::FrameHotTrack, &T::SetFrameHotTrack)
         .Default(false)
         .Stored(&T::FrameHotTrackStored);
-    c.Property("FrameHotStyle", &T::FrameHotStyle, &T::SetFrameHotStyle)
+    FrameStyleProperty(c, "FrameHotStyle", &T::FrameHotStyle, &T::SetFrameHotStyle)
         .Default(fsFlatBold)
         .Stored(&T::FrameHotStyleStored);
     c.Property("FrameSides", &T::FrameSides, &T::SetFrameSides).Default(AllSides).Stored(&T::FrameSidesStored);
-    c.Property("FrameStyle", &T::FrameStyle, &T::SetFrameStyle).Default(fsFlat).Stored(&T::FrameStyleStored);
+    FrameStyleProperty(c, "FrameStyle", &T::FrameStyle, &T::SetFrameStyle).Default(fsFlat).Stored(&T::FrameStyleStored);
     c.Property("FrameVisible", &T::FrameVisible, &T::SetFrameVisible)
         .Default(false)
         .Stored(&T::FrameVisibleStored);

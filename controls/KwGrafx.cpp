@@ -344,8 +344,13 @@ TRect Shrink(TRect r, TSides sides, int by) {
 
 TRect Inflated(TRect r, int by) { return TRect(r.Left - by, r.Top - by, r.Right + by, r.Bottom + by); }
 
+// A rectangle without room (no width or height, or turned inside out) gets no
+// frame: its lines would run backwards over the rings drawn before it.
+bool NoRoom(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
 // Two shaded lines per corner of a groove or a bump.
 TRect DrawEtchedSides(TCanvas* c, TRect r, TColor ul, TColor lr, TSides s) {
+    if (NoRoom(r)) return Shrink(r, s, 2);
     const bool L = s.Contains(sdLeft), T = s.Contains(sdTop), R = s.Contains(sdRight), B = s.Contains(sdBottom);
     if (R) c->SetPixels(r.Right - 1, r.Top, lr);
     if (T && !R) c->SetPixels(r.Right - 1, r.Top, ul);
@@ -364,6 +369,7 @@ TRect DrawEtchedSides(TCanvas* c, TRect r, TColor ul, TColor lr, TSides s) {
 
 TRect DrawSides(TCanvas* Canvas, TRect Bounds, TColor ULColor, TColor LRColor, TSides Sides) {
     const TRect& r = Bounds;
+    if (NoRoom(r)) return Shrink(r, Sides, 1);
     if (ULColor != clNone) {
         Canvas->Pen()->SetColor(ULColor);
         if (Sides.Contains(sdLeft)) Line(Canvas, r.Left, r.Top, r.Left, r.Bottom);
@@ -388,6 +394,7 @@ TRect DrawBox(TCanvas* Canvas, TRect Bounds, TColor Color) {
 }
 
 TRect DrawBoxCorners(TCanvas* Canvas, TRect Bounds, TColor Color, int Length) {
+    if (NoRoom(Bounds)) return Inflated(Bounds, -1);
     const int n = Length, l = Bounds.Left, t = Bounds.Top, r = Bounds.Right - 1, b = Bounds.Bottom - 1;
     Canvas->Pen()->SetColor(Color);
     const TPoint corners[4][3] = {
@@ -401,6 +408,7 @@ TRect DrawBoxCorners(TCanvas* Canvas, TRect Bounds, TColor Color, int Length) {
 }
 
 TRect DrawDashedBorder(TCanvas* Canvas, TRect Bounds, TColor Color) {
+    if (NoRoom(Bounds)) return Inflated(Bounds, -1);
     Canvas->Pen()->SetStyle(psDot);
     Canvas->Pen()->SetColor(Color);
     Canvas->Brush()->SetStyle(bsClear);
@@ -411,6 +419,7 @@ TRect DrawDashedBorder(TCanvas* Canvas, TRect Bounds, TColor Color) {
 
 TRect DrawFocusBorder(TCanvas* Canvas, TRect Bounds) {
     const TRect& r = Bounds;
+    if (NoRoom(r)) return Inflated(Bounds, -1);
     for (int y = r.Top + 1; y < r.Bottom; y += 2) {
         Canvas->SetPixels(r.Left, y, clBlack);
         Canvas->SetPixels(r.Right - 1, y, clBlack);
@@ -428,6 +437,7 @@ TRect DrawRoundedFlatBorder(TCanvas* Canvas, TRect Bounds, TColor Color, TSides 
                B = Sides.Contains(sdBottom);
     const int y0 = T ? r.Top + 2 : r.Top, y1 = B ? r.Bottom - 2 : r.Bottom;
     const int x0 = L ? r.Left + 2 : r.Left, x1 = R ? r.Right - 2 : r.Right;
+    if (NoRoom(r)) return TRect(x0, y0, x1, y1);
     Canvas->Pen()->SetColor(Color);
     if (L) Line(Canvas, r.Left, y0, r.Left, y1);
     if (T) Line(Canvas, x0, r.Top, x1, r.Top);
@@ -552,6 +562,7 @@ TRect DrawInnerOuterBorders(TCanvas* Canvas, TRect Bounds, TFrameStyleEx OuterSt
     switch (InnerStyle) {
     case fsFlat:
         if (SoftInnerCorners) {
+            if (NoRoom(r)) return Inflated(r, -1);
             Canvas->Pen()->SetColor(fc);
             Line(Canvas, r.Left, r.Top + 1, r.Left, r.Bottom - 1);
             Line(Canvas, r.Left + 1, r.Top, r.Right - 1, r.Top);
@@ -575,6 +586,7 @@ TRect DrawInnerOuterBorders(TCanvas* Canvas, TRect Bounds, TFrameStyleEx OuterSt
 void DrawFrame(TCanvas* Canvas, int Width, int Height, TFrameStyle Style, TColor ControlColor, TColor FrameColor,
                TSides Sides, bool KeepPreviousFrame) {
     const TRect r(0, 0, Width, Height);
+    if (NoRoom(r)) return;
     if (!KeepPreviousFrame) DrawBevel(Canvas, r, ControlColor, ControlColor, 2, AllSides);
     switch (Style) {
     case fsFlat: DrawSides(Canvas, r, FrameColor, FrameColor, Sides); break;
@@ -591,7 +603,7 @@ void DrawGroupBarBackground(TCanvas* Canvas, TRect Bounds, TKwVisualStyle Visual
                             TColor StopColor) {
     // The styled explorer-bar background needs an active visual style, which
     // this system never has; the gradient look is drawn instead.
-    if (VisualStyle == vsClassic || !FullColorSupported) return;
+    if (VisualStyle == vsClassic || !FullColorSupported || NoRoom(Bounds)) return;
     TColor start = StartColor, stop = StopColor;
     if (ColorStyle != gcsCustom) GetGradientGroupBarColors(ColorStyle, start, stop);
     if (Path == gpBottomToTop) std::swap(start, stop);
@@ -617,7 +629,7 @@ void InvalidateControls(TWinControl* Container) {
 }
 
 void DrawDropShadow(TCanvas* Canvas, TRect Bounds, int Depth, TColor ShadowColor) {
-    if (Depth <= 0) return;
+    if (Depth <= 0 || NoRoom(Bounds)) return;
     const int L = Bounds.Left, T = Bounds.Top, R = Bounds.Right, B = Bounds.Bottom, D = Depth;
     const TRect clip = Canvas->ClipRect();
     auto blend = [&](int x, int y, Byte a) {
@@ -988,7 +1000,7 @@ TTrap AdjustTrapezoid(const TTrap& Trap, const TRect& Bounds, TDirection Directi
 void DrawTrapezoidBorder(TCanvas* Canvas, const TTrap& Trap, TTrapBevelStyle Style, int Width) {
     const TTrap& t = Trap;
     Canvas->Pen()->SetWidth(1);
-    const bool lowered = Style == tbsLowered;
+    const bool lowered = Style == TTrapBevelStyle::bsLowered;
     for (int k = 0; k < Width; ++k) {
         Canvas->Pen()->SetColor(lowered ? clBtnHighlight : clBtnShadow);
         Canvas->MoveTo(t.P1.x - k - 1, t.P1.y + k);
@@ -1351,11 +1363,12 @@ void TileRealizedBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {
 }
 
 void CenterBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {
-    // The picture at its own size in the middle of Bounds, wherever Bounds
-    // lies, cut to Bounds: an odd-sized picture is not squeezed by a pixel,
-    // and one larger than Bounds shows its middle.
+    // Half the rectangle less half the picture, each half rounded down, from
+    // the rectangle's own corner; the picture keeps its size (an odd-sized
+    // one is not squeezed by a pixel) and is cut to Bounds, so one larger
+    // than Bounds shows its middle.
     const int W = Bitmap->Width(), H = Bitmap->Height();
-    const int x = Bounds.Left + (Bounds.Width() - W) / 2, y = Bounds.Top + (Bounds.Height() - H) / 2;
+    const int x = Bounds.Left + Bounds.Width() / 2 - W / 2, y = Bounds.Top + Bounds.Height() / 2 - H / 2;
     const TRect dest(std::max(Bounds.Left, x), std::max(Bounds.Top, y), std::min(Bounds.Right, x + W),
                      std::min(Bounds.Bottom, y + H));
     if (dest.Left >= dest.Right || dest.Top >= dest.Bottom) return;

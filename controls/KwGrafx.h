@@ -127,7 +127,9 @@ void SetTrapezoid(TTrap& Trap, const TRect& Bounds, int ShortSide, TTrapShape Sh
 TPoint Intersect(TPoint A, TPoint B, TPoint Q, TDirection Direction);
 TTrap AdjustTrapezoid(const TTrap& Trap, const TRect& Bounds, TDirection Direction);
 void InflateTrapezoid(TTrap& Trap, int Amount);
-enum TTrapBevelStyle : std::uint8_t { tbsNone, tbsLowered, tbsRaised };
+// Its values share their names with the platform's border and bevel styles,
+// so they are scoped to their type.
+enum class TTrapBevelStyle : std::uint8_t { bsNone, bsLowered, bsRaised };
 // A bevel Width pixels wide along the trapezoid's edges.
 void DrawTrapezoidBorder(TCanvas* Canvas, const TTrap& Trap, TTrapBevelStyle Style, int Width);
 

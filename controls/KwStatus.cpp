@@ -55,7 +55,7 @@ void TKwStatusBar::DescribeClass(TClassBuilder<TKwStatusBar>& c) {
     c.Property("AutoStyle", &T::AutoStyle).Default(true);
     c.Property("ShowSizeGrip", &T::ShowSizeGrip, &T::SetShowSizeGrip).Default(true);
     c.Property("SimpleCaption", &T::SimpleCaption, &T::SetSimpleCaption);
-    c.Property("SimpleFrameStyle", &T::SimpleFrameStyle, &T::SetSimpleFrameStyle).Default(fsFlat);
+    FrameStyleProperty(c, "SimpleFrameStyle", &T::SimpleFrameStyle, &T::SetSimpleFrameStyle).Default(fsFlat);
     c.Property("SimpleStatus", &T::SimpleStatus, &T::SetSimpleStatus).Default(false);
     c.Property("Align", &T::Align, &T::SetAlign).Default(alBottom);
     c.Property("BorderInner", &T::BorderInner, &T::SetBorderInner).NoDefault();
@@ -324,7 +324,7 @@ void TKwCustomStatusPane::DescribeClass(TClassBuilder<TKwCustomStatusPane>& c) {
     c.Property("ParentFillColor", &T::ParentFillColor, &T::SetParentFillColor).Default(true);
     c.Property("FlatColor", &T::FlatColor, &T::SetFlatColor).Default(clBtnShadow);
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(30);
-    c.Property("FrameStyle", &T::FrameStyle, &T::SetFrameStyle).Default(fsFlat);
+    FrameStyleProperty(c, "FrameStyle", &T::FrameStyle, &T::SetFrameStyle).Default(fsFlat);
     c.Property("FrameController", &T::FrameController, &T::SetFrameController);
     c.Property("FrameControllerNotifications", &T::FrameControllerNotifications)
         .Default(AllFrameControllerNotifications());

@@ -331,4 +331,42 @@ TEST(KwFormStreams, AFormTextNamingWhatAControlDoesNotPublishIsRefused) {
     EXPECT_FALSE(fonts->Sorted());
 }
 
+// The frame styles of edits, lists, combos, grids and status panes are the
+// eleven of fsNone .. fsFlatBold: a form text with the border-only rounded
+// style is refused, the others read and are written back by the same names;
+// a border's own styles take the rounded one.
+TEST(KwFormStreams, FrameStylesOfFramedControlsReadOnlyTheirElevenNames) {
+    struct Case {
+        const char* Class;
+        const char* Property;
+    };
+    const Case framed[] = {
+        {"TKwEdit", "FrameStyle"},       {"TKwEdit", "FrameHotStyle"},         {"TKwSpinEdit", "FrameStyle"},
+        {"TKwMemo", "FrameStyle"},       {"TKwListBox", "FrameStyle"},         {"TKwListBox", "FrameHotStyle"},
+        {"TKwCheckList", "FrameStyle"},  {"TKwComboBox", "FrameStyle"},        {"TKwComboBox", "FrameHotStyle"},
+        {"TKwStringGrid", "FrameStyle"}, {"TKwStatusPane", "FrameStyle"},      {"TKwClockStatus", "FrameStyle"},
+        {"TKwStatusBar", "SimpleFrameStyle"},
+    };
+    auto text = [](const char* cls, const char* line) {
+        return std::string("object Host: TForm\n  object Probe: ") + cls + "\n    " + line + "\n  end\nend\n";
+    };
+    for (const Case& c : framed) {
+        SCOPED_TRACE(std::string(c.Class) + "." + c.Property);
+        {
+            TForm host(nullptr);
+            EXPECT_THROW(ComponentFromText(text(c.Class, (std::string(c.Property) + " = fsFlatRounded").c_str()), &host),
+                         EReadError);
+        }
+        TForm host(nullptr);
+        ComponentFromText(text(c.Class, (std::string(c.Property) + " = fsPopup").c_str()), &host);
+        TComponent* probe = host.FindComponent("Probe");
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(GetEnumProp(probe, c.Property), "fsPopup");
+        EXPECT_NE(ComponentToText(&host).find(std::string(c.Property) + " = fsPopup"), std::string::npos);
+    }
+    TForm host(nullptr);
+    ComponentFromText(text("TKwBorder", "BorderOuter = fsFlatRounded"), &host);
+    EXPECT_EQ(GetEnumProp(host.FindComponent("Probe"), "BorderOuter"), "fsFlatRounded");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -160,4 +161,67 @@ TEST(KwFrames, GroupBarBackgroundRunsTopToBottomOrBack) {
     // Reversed: the stop colour at the top, the start colour exactly at the bottom.
     EXPECT_EQ(ColorToRGB(up->Canvas()->Pixels(1, 9)), ColorToRGB(clBlack));
     EXPECT_EQ(ColorToRGB(up->Canvas()->Pixels(1, 0)) & 0xFF, 229);
+}
+
+// A rectangle without room (no width, no height, or turned inside out) gets
+// no frame pixel from any routine, and rings that no longer fit inside an
+// earlier ring draw nothing either; the rectangle is still handed back
+// shrunk as for any other.
+TEST(KwFrames, EmptyOrInvertedRectanglesDrawNothing) {
+    using Draw = std::function<void(TCanvas*, const TRect&)>;
+    std::vector<std::pair<std::string, Draw>> routines = {
+        {"sides", [](TCanvas* c, const TRect& r) { DrawSides(c, r, clBlack, clBlue, AllSides); }},
+        {"bevel", [](TCanvas* c, const TRect& r) { DrawBevel(c, r, clBlack, clBlue, 2, AllSides); }},
+        {"box", [](TCanvas* c, const TRect& r) { DrawBox(c, r, clBlack); }},
+        {"corners", [](TCanvas* c, const TRect& r) { DrawBoxCorners(c, r, clBlack, 3); }},
+        {"dashed", [](TCanvas* c, const TRect& r) { DrawDashedBorder(c, r, clBlack); }},
+        {"focus", [](TCanvas* c, const TRect& r) { DrawFocusBorder(c, r); }},
+        {"rounded", [](TCanvas* c, const TRect& r) { DrawRoundedFlatBorder(c, r, clBlack, AllSides); }},
+        {"ctl3d", [](TCanvas* c, const TRect& r) { DrawCtl3DBorder(c, r, true); }},
+        {"button", [](TCanvas* c, const TRect& r) { DrawButtonBorder(c, r, false); }},
+        {"colour button", [](TCanvas* c, const TRect& r) { DrawColorButtonBorder(c, r, clYellow, false); }},
+        {"shadow", [](TCanvas* c, const TRect& r) { DrawDropShadow(c, r, 3, clBlack); }},
+        {"group bar", [](TCanvas* c, const TRect& r) {
+             DrawGroupBarBackground(c, r, vsGradient, gcsCustom, gpTopToBottom, clBlack, clBlue);
+         }},
+        {"soft inner corners", [](TCanvas* c, const TRect& r) {
+             DrawInnerOuterBorders(c, r, fsNone, fsFlat, 0, AllSides, 1, clLime, clWhite, clGray, clNavy, 0, clYellow,
+                                   clAqua, false, true);
+         }},
+        {"rounded both", [](TCanvas* c, const TRect& r) {
+             DrawInnerOuterBorders(c, r, fsFlatRounded, fsFlatRounded, 2, AllSides, 1, clLime, clWhite, clGray,
+                                   clNavy, 0, clYellow, clAqua, false, false);
+         }},
+    };
+    for (int s = fsFlat; s <= fsFlatBold; ++s)
+        routines.push_back({"style " + std::to_string(s), [s](TCanvas* c, const TRect& r) {
+                                DrawBorder(c, r, static_cast<TFrameStyleEx>(s));
+                                DrawColorBorder(c, r, clYellow, static_cast<TFrameStyleEx>(s));
+                            }});
+    const TRect rects[] = {TRect(10, 10, 10, 20), TRect(10, 10, 20, 10), TRect(15, 15, 5, 5), TRect(15, 5, 5, 15),
+                           TRect(5, 15, 15, 5)};
+    const Legend l{{{clRed, '.'}}};
+    const std::string untouched = Picture(Surface(25, 25, clRed).get(), l);
+    for (const auto& [name, draw] : routines)
+        for (const TRect& r : rects) {
+            auto b = Surface(25, 25, clRed);
+            draw(b->Canvas(), r);
+            EXPECT_EQ(Picture(b.get(), l), untouched)
+                << name << " on " << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom;
+        }
+    for (const auto& [w, h] : {std::pair{0, 20}, std::pair{20, 0}}) {
+        auto b = Surface(25, 25, clRed);
+        DrawFrame(b->Canvas(), w, h, fsLowered, clYellow, clBlack, AllSides, false);
+        EXPECT_EQ(Picture(b.get(), l), untouched) << "frame " << w << " x " << h;
+    }
+    EXPECT_EQ(DrawSides(Surface(25, 25, clRed)->Canvas(), TRect(10, 10, 10, 20), clBlack, clBlack, AllSides),
+              TRect(11, 11, 9, 19));
+
+    // A 5 x 5 groove leaves one pixel: the first ring of a 2-pixel border band
+    // takes it, the second ring and the inner frame no longer fit.
+    auto small = Surface(5, 5, clRed);
+    DrawInnerOuterBorders(small->Canvas(), TRect(0, 0, 5, 5), fsGroove, fsFlat, 2, AllSides, 1, clLime, clWhite,
+                          clGray, clNavy, 0, clYellow, clAqua, false, false);
+    const Legend g{{{clRed, '.'}, {clBtnShadow, 's'}, {clBtnHighlight, 'h'}, {clLime, 'b'}}};
+    EXPECT_EQ(Picture(small.get(), g), Rows({"ssssh", "shhsh", "shbsh", "ssssh", "hhhhh"}));
 }

@@ -196,15 +196,25 @@ TEST(KwGradient, TransparentAndTiledBitmaps) {
     EXPECT_EQ(letters(full.get(), 2), "......b");
 }
 
+// Lowered: dark upper-left and light lower-right edges; every other style
+// the other way round.
 TEST(KwGradient, LoweredTrapezoidBorderIsDarkUpperLeftAndLightLowerRight) {
-    auto b = Surface(10, 10, clRed);
-    const TTrap t{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    DrawTrapezoidBorder(b->Canvas(), t, tbsLowered, 1);
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(0, 5)), ColorToRGB(clBtnShadow));
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 0)), ColorToRGB(clBtnShadow));
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(9, 5)), ColorToRGB(clBtnHighlight));
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 9)), ColorToRGB(clBtnHighlight));
-    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 5)), ColorToRGB(clRed));
+    struct Case {
+        TTrapBevelStyle Style;
+        TColor UpperLeft, LowerRight;
+    } cases[] = {{TTrapBevelStyle::bsLowered, clBtnShadow, clBtnHighlight},
+                 {TTrapBevelStyle::bsRaised, clBtnHighlight, clBtnShadow},
+                 {TTrapBevelStyle::bsNone, clBtnHighlight, clBtnShadow}};
+    for (const Case& k : cases) {
+        auto b = Surface(10, 10, clRed);
+        const TTrap t{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+        DrawTrapezoidBorder(b->Canvas(), t, k.Style, 1);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(0, 5)), ColorToRGB(k.UpperLeft)) << int(k.Style);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 0)), ColorToRGB(k.UpperLeft)) << int(k.Style);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(9, 5)), ColorToRGB(k.LowerRight)) << int(k.Style);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 9)), ColorToRGB(k.LowerRight)) << int(k.Style);
+        EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 5)), ColorToRGB(clRed)) << int(k.Style);
+    }
 }
 
 // The pieces gradients are made of, on a device context.
@@ -372,27 +382,37 @@ TEST(KwGradient, EveryShapeKeepsItsPixelsOverATableOfSizes) {
     }
 }
 
-// A centred bitmap keeps its own size, sits in the middle of the rectangle
-// wherever that lies on the canvas, and a larger one shows its middle part.
+// A centred bitmap keeps its own size and sits at half the rectangle less
+// half the picture (both halves rounded down), wherever the rectangle lies
+// on the canvas; a larger one shows its middle part from the same offset.
+// Odd and even sizes of both are in the table: they decide the last pixel.
 TEST(KwGradient, CenteredBitmapKeepsItsSizeInsideTheRectangle) {
     struct Case {
         int W, H;
         TRect R;
-    } cases[] = {{10, 6, TRect(0, 0, 40, 30)},   {15, 9, TRect(0, 0, 40, 30)}, {15, 9, TRect(60, 40, 100, 70)},
-                 {7, 5, TRect(3, 2, 12, 9)},     {61, 45, TRect(5, 5, 45, 35)}, {40, 30, TRect(10, 20, 50, 50)}};
+        int X0, Y0;  // where the picture's upper-left pixel lands (may be outside R)
+    } cases[] = {
+        {10, 6, TRect(0, 0, 40, 30), 15, 12},   {15, 9, TRect(0, 0, 40, 30), 13, 11},
+        {15, 9, TRect(60, 40, 100, 70), 73, 51}, {7, 5, TRect(3, 2, 12, 9), 4, 3},
+        {61, 45, TRect(5, 5, 45, 35), -5, -2},  {40, 30, TRect(10, 20, 50, 50), 10, 20},
+        {5, 4, TRect(0, 0, 20, 21), 8, 8},      {4, 5, TRect(0, 0, 21, 20), 8, 8},
+        {30, 30, TRect(0, 0, 21, 21), -5, -5},  {31, 30, TRect(0, 0, 20, 21), -5, -5},
+        {30, 31, TRect(0, 0, 21, 20), -5, -5},  {5, 30, TRect(0, 0, 20, 21), 8, -5},
+    };
     for (const Case& k : cases) {
         auto picture = Surface(k.W, k.H, clWhite);
         for (int y = 0; y < k.H; ++y)
             for (int x = 0; x < k.W; ++x) picture->Canvas()->SetPixels(x, y, KwRGB(x, y, 200));
         auto b = Surface(110, 80, clWhite);
         CenterBitmap(b->Canvas(), picture.get(), k.R);
-        const int x0 = k.R.Left + (k.R.Width() - k.W) / 2, y0 = k.R.Top + (k.R.Height() - k.H) / 2;
+        const int x0 = k.X0, y0 = k.Y0;
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 110; ++x) {
                 const bool in = x >= std::max(x0, k.R.Left) && x < std::min(x0 + k.W, k.R.Right) &&
                                 y >= std::max(y0, k.R.Top) && y < std::min(y0 + k.H, k.R.Bottom);
                 ASSERT_EQ(ColorToRGB(b->Canvas()->Pixels(x, y)), ColorToRGB(in ? KwRGB(x - x0, y - y0, 200) : clWhite))
-                    << x << ", " << y << " for " << k.W << " x " << k.H << " in " << k.R.Left << ", " << k.R.Top;
+                    << x << ", " << y << " for " << k.W << " x " << k.H << " in " << k.R.Left << ", " << k.R.Top
+                    << ", " << k.R.Right << ", " << k.R.Bottom;
             }
     }
 }
