@@ -208,21 +208,33 @@ void TCustom3DPaletteSeries::SetEndColor(TColor Value) {
     Changed();
 }
 
+void TCustom3DPaletteSeries::RebuildDefaultPalette() {
+    // Without points there are no values to spread the entries over (a chart
+    // file sets these before its points arrive): the palette is built before
+    // the first drawing that has points.
+    if (Count() > 0) {
+        CreateDefaultPalette(FPaletteSteps);
+        return;
+    }
+    FPalette.clear();
+    Changed();
+}
+
 void TCustom3DPaletteSeries::SetPaletteSteps(int Value) {
     FPaletteSteps = Value;
-    CreateDefaultPalette(FPaletteSteps);
+    RebuildDefaultPalette();
 }
 void TCustom3DPaletteSeries::SetPaletteMin(double Value) {
     FPaletteMin = Value;
-    CreateDefaultPalette(FPaletteSteps);
+    RebuildDefaultPalette();
 }
 void TCustom3DPaletteSeries::SetPaletteStep(double Value) {
     FPaletteStep = Value;
-    CreateDefaultPalette(FPaletteSteps);
+    RebuildDefaultPalette();
 }
 void TCustom3DPaletteSeries::SetUsePaletteMin(bool Value) {
     FUsePaletteMin = Value;
-    CreateDefaultPalette(FPaletteSteps);
+    RebuildDefaultPalette();
 }
 
 void TCustom3DPaletteSeries::SetPaletteStyle(TPlotPaletteStyle Value) {

@@ -166,6 +166,41 @@ TEST_F(PaletteFixture, LegendListsEveryNthEntryHighestFirst) {
     EXPECT_EQ(s->LegendItemColor(0), s->Palette()[31].Color);
 }
 
+// Palette settings made before the series has points (as a chart file is
+// read: its settings first, its points after) give the palette the points
+// bring, built at the first drawing; built from no points, every entry
+// would stand at 0 and so would every legend item.
+TEST(PaletteSettings, MadeBeforeThePointsTheyFollowThePoints) {
+    struct Case {
+        const char* name;
+        void (*set)(TCustom3DPaletteSeries*);
+        std::vector<AnsiString> legend;
+    };
+    const Case cases[] = {
+        {"steps", [](TCustom3DPaletteSeries*) {}, {"9", "6.333", "3.667", "1"}},
+        {"step", [](TCustom3DPaletteSeries* s) { s->SetPaletteStep(2); }, {"7", "5", "3", "1"}},
+        {"from the minimum", [](TCustom3DPaletteSeries* s) { s->SetUsePaletteMin(true); }, {"8", "5.333", "2.667", "0"}},
+        {"minimum unused", [](TCustom3DPaletteSeries* s) { s->SetPaletteMin(-1); }, {"9", "6.333", "3.667", "1"}},
+        {"from a minimum", [](TCustom3DPaletteSeries* s) { s->SetPaletteMin(-2); s->SetUsePaletteMin(true); },
+         {"6", "3.333", "0.667", "-2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPaletteProbe s(nullptr);
+        s.SetPaletteSteps(4);
+        c.set(&s);
+        for (int y = 1; y <= 9; ++y) s.AddXYZ(y, y, 0);
+        s.DoBeforeDrawChart();
+        std::vector<AnsiString> legend;
+        for (int i = 0; i < s.CountLegendItems(); ++i) legend.push_back(s.LegendString(i, ltsLeftValue));
+        EXPECT_EQ(legend, c.legend);
+        // The setters keep building the palette of a series that has points.
+        s.SetPaletteSteps(2);
+        ASSERT_EQ(s.Palette().size(), 2u);
+        EXPECT_EQ(s.Palette()[0].UpToValue, c.legend.back() == "-2" ? -2 : (c.legend.back() == "0" ? 0 : 1));
+    }
+}
+
 TEST(Custom3DSeries, SecondSeriesStaysInsideTheBox) {
     SeriesPlot p(true);
     auto* a = p.Add<TPaletteProbe>();
