@@ -638,8 +638,22 @@ void TCustom3DGridSeries::FillIrregularIndex(int StartIndex) {
     const double* zs = ZValues()->Values();
     FXList.clear();
     FZList.clear();
-    FXList.reserve(static_cast<size_t>(n - StartIndex));
-    FZList.reserve(static_cast<size_t>(n - StartIndex));
+    FXList.reserve(static_cast<size_t>(n - StartIndex) + 1);
+    FZList.reserve(static_cast<size_t>(n - StartIndex) + 1);
+    // The lists begin at the lowest X and Z of all points, also when only
+    // the points from StartIndex on are indexed.
+    bool any = false;
+    double minX = 0, minZ = 0;
+    for (int i = 0; i < n && StartIndex > 0; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
+        minX = any ? std::min(minX, xs[i]) : xs[i];
+        minZ = any ? std::min(minZ, zs[i]) : zs[i];
+        any = true;
+    }
+    if (any) {
+        FXList.push_back(minX);
+        FZList.push_back(minZ);
+    }
     for (int i = StartIndex; i < n; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
         FXList.push_back(xs[i]);

@@ -395,6 +395,33 @@ TEST_F(GridFixture, IrregularIndexSortsDistinctValues) {
     EXPECT_TRUE(s->ExistFourGridIndex(4, 2) || s->CornerIndex[0] == 0);
 }
 
+// An index of the points from a start on still begins at the series' lowest
+// X and Z, as a regular one begins at their rounded values: the points
+// indexed sit in the same columns and rows as in an index of all points.
+TEST_F(GridFixture, IndexFromAStartPointBeginsAtTheLowestValues) {
+    for (bool irregular : {false, true}) {
+        SCOPED_TRACE(irregular ? "irregular" : "regular");
+        s->Clear();
+        s->SetIrregularGrid(irregular);
+        Points({{0, 0}, {1, 1}, {2, 2}});
+        s->FillGridIndex(1);
+        EXPECT_EQ(s->NumXValues(), 3);
+        EXPECT_EQ(s->NumZValues(), 3);
+        EXPECT_EQ(s->GridIndex(1, 1), -1);  // point 0 is not indexed
+        EXPECT_EQ(s->GridIndex(2, 2), 1);
+        EXPECT_EQ(s->GridIndex(3, 3), 2);
+        // Lower values after the start: the first point adds nothing.
+        s->Clear();
+        Points({{5, 5}, {1, 1}, {2, 2}});
+        s->FillGridIndex(1);
+        EXPECT_EQ(s->GridIndex(1, 1), 1);
+        EXPECT_EQ(s->GridIndex(2, 2), 2);
+        if (irregular) {
+            EXPECT_EQ(s->NumXValues(), 2);
+        }
+    }
+}
+
 TEST_F(GridFixture, FarApartAndNonFiniteCoordinates) {
     // 0 and 1e9 would need a billion columns: indexed by distinct values instead.
     Points({{0, 1}, {1e9, 1}, {0, 2}, {1e9, 2}, {NAN, 1}, {INFINITY, 2}, {3, -INFINITY}});
