@@ -176,15 +176,17 @@ TCustom3DPaletteSeries::TCustom3DPaletteSeries(TComponent* AOwner) : TCustom3DSe
 
 TCustom3DPaletteSeries::~TCustom3DPaletteSeries() { FPalette.clear(); }
 
+// Switching a colouring on turns the colour of each point off; a series
+// being read keeps the ColorEachPoint it was written with (read before these).
 void TCustom3DPaletteSeries::SetUseColorRange(bool Value) {
     SetBooleanProperty(FUseColorRange, Value);
-    if (Value) SetColorEachPoint(false);
+    if (Value && !IsLoading()) SetColorEachPoint(false);
 }
 
 void TCustom3DPaletteSeries::SetUsePalette(bool Value) {
     SetBooleanProperty(FUsePalette, Value);
     if (Value) {
-        SetColorEachPoint(false);
+        if (!IsLoading()) SetColorEachPoint(false);
         if (FPalette.empty() && Count() > 0) CreateDefaultPalette(FPaletteSteps);
     }
 }

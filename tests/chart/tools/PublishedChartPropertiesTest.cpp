@@ -875,6 +875,29 @@ TEST(PublishedChartProperties, TheGanttToolsCursorsGoByName) {
     EXPECT_EQ(t->CursorResize, crSizeNS);
 }
 
+// A palette switched on turns the colour of each point off; turned on again
+// after it, the colour of each point is kept by a chart file and a form,
+// whose reader meets the palette after it.
+TEST(PublishedChartProperties, XYZSeriesKeepColourEachPointWithAPalette) {
+    RunCases({{"contour and surface",
+               [](TForm* f, TChart* c) {
+                   for (TCustom3DPaletteSeries* s : {static_cast<TCustom3DPaletteSeries*>(AddSeries<TContourSeries>(f, c, "Contour")),
+                                                     static_cast<TCustom3DPaletteSeries*>(AddSeries<TSurfaceSeries>(f, c, "Surface"))}) {
+                       s->SetUsePalette(true);
+                       s->SetColorEachPoint(true);
+                   }
+               },
+               [](TChart* c) {
+                   ASSERT_EQ(c->SeriesCount(), 2);
+                   for (int i = 0; i < 2; ++i) {
+                       auto* s = SeriesOf<TCustom3DPaletteSeries>(c, i);
+                       ASSERT_TRUE(s);
+                       EXPECT_TRUE(s->UsePalette()) << i;
+                       EXPECT_TRUE(s->ColorEachPoint()) << i;
+                   }
+               }}});
+}
+
 // The XYZ series keep their colouring, frame and level settings; a palette
 // the legend lists is built from the points read after those settings, as it
 // was on the chart written out (with entries built from no points, the legend
