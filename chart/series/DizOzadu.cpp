@@ -861,9 +861,11 @@ TSurfaceSeries::~TSurfaceSeries() {
     delete FSideBrush;
 }
 
+// A frame shows the pen; a series being read keeps the pen it was written
+// with (read before the frame).
 void TSurfaceSeries::SetWireFrame(bool Value) {
     if (Value) {
-        Pen()->SetVisible(true);
+        if (!IsLoading()) Pen()->SetVisible(true);
         FDotFrame = false;
     }
     SetBooleanProperty(FWireFrame, Value);
@@ -871,7 +873,7 @@ void TSurfaceSeries::SetWireFrame(bool Value) {
 
 void TSurfaceSeries::SetDotFrame(bool Value) {
     if (Value) {
-        Pen()->SetVisible(true);
+        if (!IsLoading()) Pen()->SetVisible(true);
         FWireFrame = false;
     }
     SetBooleanProperty(FDotFrame, Value);

@@ -898,6 +898,30 @@ TEST(PublishedChartProperties, XYZSeriesKeepColourEachPointWithAPalette) {
                }}});
 }
 
+// A wire or dot frame shows the pen; hidden after it, the pen stays hidden
+// through a chart file and a form (the reader meets the frame after the pen),
+// and so cell borders stay off when the frame is switched off.
+TEST(PublishedChartProperties, SurfaceFramesKeepAHiddenPen) {
+    RunCases({{"wire and dot frame",
+               [](TForm* f, TChart* c) {
+                   auto* wire = AddSeries<TSurfaceSeries>(f, c, "Wire");
+                   wire->SetWireFrame(true);
+                   wire->Pen()->SetVisible(false);
+                   auto* dots = AddSeries<TSurfaceSeries>(f, c, "Dots");
+                   dots->SetDotFrame(true);
+                   dots->Pen()->SetVisible(false);
+               },
+               [](TChart* c) {
+                   auto* wire = SeriesOf<TSurfaceSeries>(c);
+                   auto* dots = SeriesOf<TSurfaceSeries>(c, 1);
+                   ASSERT_TRUE(wire && dots);
+                   EXPECT_TRUE(wire->WireFrame());
+                   EXPECT_FALSE(wire->Pen()->Visible());
+                   EXPECT_TRUE(dots->DotFrame());
+                   EXPECT_FALSE(dots->Pen()->Visible());
+               }}});
+}
+
 // The XYZ series keep their colouring, frame and level settings; a palette
 // the legend lists is built from the points read after those settings, as it
 // was on the chart written out (with entries built from no points, the legend
