@@ -737,6 +737,20 @@ void TCustom3DGridSeries::SetValue(int X, int Z, double Value) {
         return;
     }
     const int added = AddXYZ(X, Value, Z);
+    // A position beyond the grid indexed so far widens the index, so that
+    // the point is found there (and set, not added again, the next time).
+    if (X >= 1 && Z >= 1 && (X >= FIndexNX || Z >= FIndexNZ) &&
+        (Int64(std::max(X + 1, FIndexNX)) * std::max(Z + 1, FIndexNZ) <= MaxGridCells)) {
+        const int nx = std::max(X + 1, FIndexNX), nz = std::max(Z + 1, FIndexNZ);
+        std::vector<int> grown(static_cast<size_t>(nx) * static_cast<size_t>(nz), -1);
+        for (int z = 0; z < FIndexNZ; ++z)
+            for (int x = 0; x < FIndexNX; ++x)
+                grown[static_cast<size_t>(z) * static_cast<size_t>(nx) + static_cast<size_t>(x)] =
+                    FGridIndex[static_cast<size_t>(z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(x)];
+        FGridIndex = std::move(grown);
+        FIndexNX = nx;
+        FIndexNZ = nz;
+    }
     if (X >= 0 && Z >= 0 && X < FIndexNX && Z < FIndexNZ) {
         FGridIndex[static_cast<size_t>(Z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(X)] = added;
         FConsecutiveRows.clear();

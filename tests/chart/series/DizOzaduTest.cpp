@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace PlotExtended;
@@ -420,6 +421,26 @@ TEST_F(GridFixture, IndexFromAStartPointBeginsAtTheLowestValues) {
             EXPECT_EQ(s->NumXValues(), 2);
         }
     }
+}
+
+// Setting a value where there is no point yet adds one point there, which
+// a read finds at once and a second setting sets, also beyond the grid
+// indexed so far; the points indexed before keep their positions.
+TEST_F(GridFixture, SettingAValueTwiceAtANewPositionKeepsOnePoint) {
+    Points({{1, 1}, {2, 1}, {1, 2}, {2, 2}});
+    struct Position {
+        int x, z;
+    };
+    for (const Position p : {Position{2, 3}, Position{5, 1}, Position{7, 9}}) {
+        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.z));
+        const int before = s->Count();
+        s->SetValue(p.x, p.z, 1);
+        s->SetValue(p.x, p.z, 2);
+        EXPECT_EQ(s->Count(), before + 1);
+        EXPECT_DOUBLE_EQ(s->GetValue(p.x, p.z), 2);
+    }
+    EXPECT_DOUBLE_EQ(s->GetValue(2, 2), 22);
+    EXPECT_DOUBLE_EQ(s->GetValue(1, 2), 12);
 }
 
 TEST_F(GridFixture, FarApartAndNonFiniteCoordinates) {
