@@ -1190,11 +1190,30 @@ int TSurfaceSeries::Clicked(int X, int Y) {
     // last where the click falls, the one seen there, wins: nearest rows
     // first, and the columns drawn last first, as cells of neighbouring
     // columns overlap in a view from above as well as those of one column.
-    CornerDZ = -CornerDZ;
-    const int step = -o.ZStep;
     const TPoint click(X, Y);
     std::vector<int> columns = ColumnOrder(o);
     std::reverse(columns.begin(), columns.end());
+    if (FWaterFall) {
+        // A water fall draws no cells between its rows but a curtain per row,
+        // each piece from two neighbouring points down to the foot of the
+        // vertical axis at the row's depth: the piece the click falls on names
+        // the point at its first corner, the nearest rows tested first.
+        const int bottom = FVert ? FVert->EndPos() : 0;
+        for (int x : columns)
+            for (int z = o.ZStop - o.ZStep; o.ZStep > 0 ? z >= o.ZFrom : z <= o.ZFrom; z -= o.ZStep) {
+                const int a = GridIndex(x, z), b = GridIndex(x + CornerDX, z);
+                if (a < 0 || b < 0) continue;
+                const TPoint pa = CalcPointPos(a), pb = CalcPointPos(b);
+                const int z0 = CalcZPos(a);
+                const TPoint p[4] = {canvas->Calculate3DPosition(pa, z0), canvas->Calculate3DPosition(pb, z0),
+                                     canvas->Calculate3DPosition(pb.x, bottom, z0),
+                                     canvas->Calculate3DPosition(pa.x, bottom, z0)};
+                if (PointInPolygon(click, p, 4)) return a;
+            }
+        return TCustom3DGridSeries::Clicked(X, Y);
+    }
+    CornerDZ = -CornerDZ;
+    const int step = -o.ZStep;
     for (int x : columns)
         for (int z = o.ZStop; step > 0 ? z < o.ZFrom : z > o.ZFrom; z += step) {
             if (!ExistFourGridIndex(x, z)) continue;

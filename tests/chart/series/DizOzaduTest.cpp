@@ -646,6 +646,61 @@ TEST_F(SurfaceOnAForm, AClickNamesTheCellThatIsSeen) {
     }
 }
 
+// A water fall, each row's curtain in a colour of its own, clicked through
+// mouse messages inside each seen curtain in the 3D views: the click names a
+// point of the curtain seen there, down to its foot; two pixels off every
+// curtain it names none.
+class WaterFallOnAForm : public ChartOnAForm {};
+TEST_F(WaterFallOnAForm, AClickNamesTheCurtainThatIsSeen) {
+    auto* chart = NewChartOnForm();
+    SeriesClicks clicks(chart);
+    chart->Walls()->SetVisible(false);  // a wall in front of a curtain is no curtain
+    auto* s = new TWaterFallSeries(FForm);
+    chart->AddSeries(s);
+    s->Pen()->SetVisible(false);
+    s->WaterLines()->SetVisible(false);
+    for (int z = 1; z <= 3; ++z)
+        for (int x = 1; x <= 4; ++x) s->AddXYZ(x, (x + z) % 3 + z, z, "", Rgb(40, z * 50, 100));
+    FForm->Show();
+    for (int v = 1; v < 4; ++v) {
+        ShowView(chart, Views[v]);
+        TBitmap seen;
+        GrabChart(chart, seen);
+        auto at = [&](int x, int y) { return static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF; };
+        auto curtain = [&](int c) { return (c & 0xFF) == 40 && (c >> 16) == 100; };
+        int clicked = 0, wrong = 0, offHits = 0;
+        for (int y = 4; y < 296; y += 5)
+            for (int x = 4; x < 396; x += 5) {
+                const int c = at(x, y);
+                bool near = false;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) near = near || curtain(at(x + dx, y + dy));
+                const bool inside = curtain(c) && at(x - 2, y) == c && at(x + 2, y) == c && at(x, y - 2) == c &&
+                                    at(x, y + 2) == c;
+                if (!inside && near) continue;
+                clicks.indexes.clear();
+                SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                Settle();
+                if (!inside) {
+                    offHits += !clicks.indexes.empty();
+                    continue;
+                }
+                ++clicked;
+                const int row = ((c >> 8) & 0xFF) / 50;
+                if ((clicks.indexes.size() != 1 || s->GetZValue(clicks.indexes[0]) != row) && wrong++ == 0)
+                    ADD_FAILURE() << "view " << v << ": at " << x << "," << y << " the curtain of row " << row
+                                  << " is seen, the click names "
+                                  << (clicks.indexes.empty() ? std::string("nothing")
+                                                             : "row " + std::to_string(static_cast<int>(
+                                                                            s->GetZValue(clicks.indexes[0]))));
+            }
+        EXPECT_GT(clicked, 100) << "view " << v;
+        EXPECT_EQ(wrong, 0) << "view " << v << ", of " << clicked;
+        EXPECT_EQ(offHits, 0) << "view " << v;
+    }
+}
+
 TEST(SurfaceSeries, FrameModesExcludeEachOther) {
     TSurfaceSeries s(nullptr);
     s.Pen()->SetVisible(false);
