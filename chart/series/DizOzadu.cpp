@@ -176,15 +176,17 @@ TCustom3DPaletteSeries::TCustom3DPaletteSeries(TComponent* AOwner) : TCustom3DSe
 
 TCustom3DPaletteSeries::~TCustom3DPaletteSeries() { FPalette.clear(); }
 
+// Switching a colouring on turns the colour of each point off; a series
+// being read keeps the ColorEachPoint it was written with (read before these).
 void TCustom3DPaletteSeries::SetUseColorRange(bool Value) {
     SetBooleanProperty(FUseColorRange, Value);
-    if (Value) SetColorEachPoint(false);
+    if (Value && !IsLoading()) SetColorEachPoint(false);
 }
 
 void TCustom3DPaletteSeries::SetUsePalette(bool Value) {
     SetBooleanProperty(FUsePalette, Value);
     if (Value) {
-        SetColorEachPoint(false);
+        if (!IsLoading()) SetColorEachPoint(false);
         if (FPalette.empty() && Count() > 0) CreateDefaultPalette(FPaletteSteps);
     }
 }
@@ -208,21 +210,33 @@ void TCustom3DPaletteSeries::SetEndColor(TColor Value) {
     Changed();
 }
 
+void TCustom3DPaletteSeries::RebuildDefaultPalette() {
+    // Without points there are no values to spread the entries over (a chart
+    // file sets these before its points arrive): the palette is built before
+    // the first drawing that has points.
+    if (Count() > 0) {
+        CreateDefaultPalette(FPaletteSteps);
+        return;
+    }
+    FPalette.clear();
+    Changed();
+}
+
 void TCustom3DPaletteSeries::SetPaletteSteps(int Value) {
     FPaletteSteps = Value;
-    CreateDefaultPalette(FPaletteSteps);
+    RebuildDefaultPalette();
 }
 void TCustom3DPaletteSeries::SetPaletteMin(double Value) {
     FPaletteMin = Value;
-    CreateDefaultPalette(FPaletteSteps);
+    RebuildDefaultPalette();
 }
 void TCustom3DPaletteSeries::SetPaletteStep(double Value) {
     FPaletteStep = Value;
-    CreateDefaultPalette(FPaletteSteps);
+    RebuildDefaultPalette();
 }
 void TCustom3DPaletteSeries::SetUsePaletteMin(bool Value) {
     FUsePaletteMin = Value;
-    CreateDefaultPalette(FPaletteSteps);
+    RebuildDefaultPalette();
 }
 
 void TCustom3DPaletteSeries::SetPaletteStyle(TPlotPaletteStyle Value) {
@@ -626,8 +640,22 @@ void TCustom3DGridSeries::FillIrregularIndex(int StartIndex) {
     const double* zs = ZValues()->Values();
     FXList.clear();
     FZList.clear();
-    FXList.reserve(static_cast<size_t>(n - StartIndex));
-    FZList.reserve(static_cast<size_t>(n - StartIndex));
+    FXList.reserve(static_cast<size_t>(n - StartIndex) + 1);
+    FZList.reserve(static_cast<size_t>(n - StartIndex) + 1);
+    // The lists begin at the lowest X and Z of all points, also when only
+    // the points from StartIndex on are indexed.
+    bool any = false;
+    double minX = 0, minZ = 0;
+    for (int i = 0; i < n && StartIndex > 0; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
+        minX = any ? std::min(minX, xs[i]) : xs[i];
+        minZ = any ? std::min(minZ, zs[i]) : zs[i];
+        any = true;
+    }
+    if (any) {
+        FXList.push_back(minX);
+        FZList.push_back(minZ);
+    }
     for (int i = StartIndex; i < n; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
         FXList.push_back(xs[i]);
@@ -709,6 +737,20 @@ void TCustom3DGridSeries::SetValue(int X, int Z, double Value) {
         return;
     }
     const int added = AddXYZ(X, Value, Z);
+    // A position beyond the grid indexed so far widens the index, so that
+    // the point is found there (and set, not added again, the next time).
+    if (X >= 1 && Z >= 1 && (X >= FIndexNX || Z >= FIndexNZ) &&
+        (Int64(std::max(X + 1, FIndexNX)) * std::max(Z + 1, FIndexNZ) <= MaxGridCells)) {
+        const int nx = std::max(X + 1, FIndexNX), nz = std::max(Z + 1, FIndexNZ);
+        std::vector<int> grown(static_cast<size_t>(nx) * static_cast<size_t>(nz), -1);
+        for (int z = 0; z < FIndexNZ; ++z)
+            for (int x = 0; x < FIndexNX; ++x)
+                grown[static_cast<size_t>(z) * static_cast<size_t>(nx) + static_cast<size_t>(x)] =
+                    FGridIndex[static_cast<size_t>(z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(x)];
+        FGridIndex = std::move(grown);
+        FIndexNX = nx;
+        FIndexNZ = nz;
+    }
     if (X >= 0 && Z >= 0 && X < FIndexNX && Z < FIndexNZ) {
         FGridIndex[static_cast<size_t>(Z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(X)] = added;
         FConsecutiveRows.clear();
@@ -833,9 +875,11 @@ TSurfaceSeries::~TSurfaceSeries() {
     delete FSideBrush;
 }
 
+// A frame shows the pen; a series being read keeps the pen it was written
+// with (read before the frame).
 void TSurfaceSeries::SetWireFrame(bool Value) {
     if (Value) {
-        Pen()->SetVisible(true);
+        if (!IsLoading()) Pen()->SetVisible(true);
         FDotFrame = false;
     }
     SetBooleanProperty(FWireFrame, Value);
@@ -843,7 +887,7 @@ void TSurfaceSeries::SetWireFrame(bool Value) {
 
 void TSurfaceSeries::SetDotFrame(bool Value) {
     if (Value) {
-        Pen()->SetVisible(true);
+        if (!IsLoading()) Pen()->SetVisible(true);
         FWireFrame = false;
     }
     SetBooleanProperty(FDotFrame, Value);
@@ -1146,11 +1190,30 @@ int TSurfaceSeries::Clicked(int X, int Y) {
     // last where the click falls, the one seen there, wins: nearest rows
     // first, and the columns drawn last first, as cells of neighbouring
     // columns overlap in a view from above as well as those of one column.
-    CornerDZ = -CornerDZ;
-    const int step = -o.ZStep;
     const TPoint click(X, Y);
     std::vector<int> columns = ColumnOrder(o);
     std::reverse(columns.begin(), columns.end());
+    if (FWaterFall) {
+        // A water fall draws no cells between its rows but a curtain per row,
+        // each piece from two neighbouring points down to the foot of the
+        // vertical axis at the row's depth: the piece the click falls on names
+        // the point at its first corner, the nearest rows tested first.
+        const int bottom = FVert ? FVert->EndPos() : 0;
+        for (int x : columns)
+            for (int z = o.ZStop - o.ZStep; o.ZStep > 0 ? z >= o.ZFrom : z <= o.ZFrom; z -= o.ZStep) {
+                const int a = GridIndex(x, z), b = GridIndex(x + CornerDX, z);
+                if (a < 0 || b < 0) continue;
+                const TPoint pa = CalcPointPos(a), pb = CalcPointPos(b);
+                const int z0 = CalcZPos(a);
+                const TPoint p[4] = {canvas->Calculate3DPosition(pa, z0), canvas->Calculate3DPosition(pb, z0),
+                                     canvas->Calculate3DPosition(pb.x, bottom, z0),
+                                     canvas->Calculate3DPosition(pa.x, bottom, z0)};
+                if (PointInPolygon(click, p, 4)) return a;
+            }
+        return TCustom3DGridSeries::Clicked(X, Y);
+    }
+    CornerDZ = -CornerDZ;
+    const int step = -o.ZStep;
     for (int x : columns)
         for (int z = o.ZStop; step > 0 ? z < o.ZFrom : z > o.ZFrom; z += step) {
             if (!ExistFourGridIndex(x, z)) continue;

@@ -135,6 +135,7 @@ protected:
 
 private:
     void Changed() { Repaint(); }
+    void RebuildDefaultPalette();
     bool FUseColorRange = true;
     bool FUsePalette = false;
     TColor FStartColor = TColor(0x800000);

@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace PlotExtended;
@@ -164,6 +165,41 @@ TEST_F(PaletteFixture, LegendListsEveryNthEntryHighestFirst) {
     s->SetUseColorRange(false);
     s->SetUsePalette(true);
     EXPECT_EQ(s->LegendItemColor(0), s->Palette()[31].Color);
+}
+
+// Palette settings made before the series has points (as a chart file is
+// read: its settings first, its points after) give the palette the points
+// bring, built at the first drawing; built from no points, every entry
+// would stand at 0 and so would every legend item.
+TEST(PaletteSettings, MadeBeforeThePointsTheyFollowThePoints) {
+    struct Case {
+        const char* name;
+        void (*set)(TCustom3DPaletteSeries*);
+        std::vector<AnsiString> legend;
+    };
+    const Case cases[] = {
+        {"steps", [](TCustom3DPaletteSeries*) {}, {"9", "6.333", "3.667", "1"}},
+        {"step", [](TCustom3DPaletteSeries* s) { s->SetPaletteStep(2); }, {"7", "5", "3", "1"}},
+        {"from the minimum", [](TCustom3DPaletteSeries* s) { s->SetUsePaletteMin(true); }, {"8", "5.333", "2.667", "0"}},
+        {"minimum unused", [](TCustom3DPaletteSeries* s) { s->SetPaletteMin(-1); }, {"9", "6.333", "3.667", "1"}},
+        {"from a minimum", [](TCustom3DPaletteSeries* s) { s->SetPaletteMin(-2); s->SetUsePaletteMin(true); },
+         {"6", "3.333", "0.667", "-2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPaletteProbe s(nullptr);
+        s.SetPaletteSteps(4);
+        c.set(&s);
+        for (int y = 1; y <= 9; ++y) s.AddXYZ(y, y, 0);
+        s.DoBeforeDrawChart();
+        std::vector<AnsiString> legend;
+        for (int i = 0; i < s.CountLegendItems(); ++i) legend.push_back(s.LegendString(i, ltsLeftValue));
+        EXPECT_EQ(legend, c.legend);
+        // The setters keep building the palette of a series that has points.
+        s.SetPaletteSteps(2);
+        ASSERT_EQ(s.Palette().size(), 2u);
+        EXPECT_EQ(s.Palette()[0].UpToValue, c.legend.back() == "-2" ? -2 : (c.legend.back() == "0" ? 0 : 1));
+    }
 }
 
 TEST(Custom3DSeries, SecondSeriesStaysInsideTheBox) {
@@ -358,6 +394,53 @@ TEST_F(GridFixture, IrregularIndexSortsDistinctValues) {
     s->CornerDZ = -1;
     EXPECT_FALSE(s->ExistFourGridIndex(4, 2));  // (3, 2) is missing
     EXPECT_TRUE(s->ExistFourGridIndex(4, 2) || s->CornerIndex[0] == 0);
+}
+
+// An index of the points from a start on still begins at the series' lowest
+// X and Z, as a regular one begins at their rounded values: the points
+// indexed sit in the same columns and rows as in an index of all points.
+TEST_F(GridFixture, IndexFromAStartPointBeginsAtTheLowestValues) {
+    for (bool irregular : {false, true}) {
+        SCOPED_TRACE(irregular ? "irregular" : "regular");
+        s->Clear();
+        s->SetIrregularGrid(irregular);
+        Points({{0, 0}, {1, 1}, {2, 2}});
+        s->FillGridIndex(1);
+        EXPECT_EQ(s->NumXValues(), 3);
+        EXPECT_EQ(s->NumZValues(), 3);
+        EXPECT_EQ(s->GridIndex(1, 1), -1);  // point 0 is not indexed
+        EXPECT_EQ(s->GridIndex(2, 2), 1);
+        EXPECT_EQ(s->GridIndex(3, 3), 2);
+        // Lower values after the start: the first point adds nothing.
+        s->Clear();
+        Points({{5, 5}, {1, 1}, {2, 2}});
+        s->FillGridIndex(1);
+        EXPECT_EQ(s->GridIndex(1, 1), 1);
+        EXPECT_EQ(s->GridIndex(2, 2), 2);
+        if (irregular) {
+            EXPECT_EQ(s->NumXValues(), 2);
+        }
+    }
+}
+
+// Setting a value where there is no point yet adds one point there, which
+// a read finds at once and a second setting sets, also beyond the grid
+// indexed so far; the points indexed before keep their positions.
+TEST_F(GridFixture, SettingAValueTwiceAtANewPositionKeepsOnePoint) {
+    Points({{1, 1}, {2, 1}, {1, 2}, {2, 2}});
+    struct Position {
+        int x, z;
+    };
+    for (const Position p : {Position{2, 3}, Position{5, 1}, Position{7, 9}}) {
+        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.z));
+        const int before = s->Count();
+        s->SetValue(p.x, p.z, 1);
+        s->SetValue(p.x, p.z, 2);
+        EXPECT_EQ(s->Count(), before + 1);
+        EXPECT_DOUBLE_EQ(s->GetValue(p.x, p.z), 2);
+    }
+    EXPECT_DOUBLE_EQ(s->GetValue(2, 2), 22);
+    EXPECT_DOUBLE_EQ(s->GetValue(1, 2), 12);
 }
 
 TEST_F(GridFixture, FarApartAndNonFiniteCoordinates) {
@@ -560,6 +643,61 @@ TEST_F(SurfaceOnAForm, AClickNamesTheCellThatIsSeen) {
             }
         EXPECT_GT(clicked, 100) << "view " << v;
         EXPECT_EQ(wrong, 0) << "view " << v << ", of " << clicked;
+    }
+}
+
+// A water fall, each row's curtain in a colour of its own, clicked through
+// mouse messages inside each seen curtain in the 3D views: the click names a
+// point of the curtain seen there, down to its foot; two pixels off every
+// curtain it names none.
+class WaterFallOnAForm : public ChartOnAForm {};
+TEST_F(WaterFallOnAForm, AClickNamesTheCurtainThatIsSeen) {
+    auto* chart = NewChartOnForm();
+    SeriesClicks clicks(chart);
+    chart->Walls()->SetVisible(false);  // a wall in front of a curtain is no curtain
+    auto* s = new TWaterFallSeries(FForm);
+    chart->AddSeries(s);
+    s->Pen()->SetVisible(false);
+    s->WaterLines()->SetVisible(false);
+    for (int z = 1; z <= 3; ++z)
+        for (int x = 1; x <= 4; ++x) s->AddXYZ(x, (x + z) % 3 + z, z, "", Rgb(40, z * 50, 100));
+    FForm->Show();
+    for (int v = 1; v < 4; ++v) {
+        ShowView(chart, Views[v]);
+        TBitmap seen;
+        GrabChart(chart, seen);
+        auto at = [&](int x, int y) { return static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF; };
+        auto curtain = [&](int c) { return (c & 0xFF) == 40 && (c >> 16) == 100; };
+        int clicked = 0, wrong = 0, offHits = 0;
+        for (int y = 4; y < 296; y += 5)
+            for (int x = 4; x < 396; x += 5) {
+                const int c = at(x, y);
+                bool near = false;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) near = near || curtain(at(x + dx, y + dy));
+                const bool inside = curtain(c) && at(x - 2, y) == c && at(x + 2, y) == c && at(x, y - 2) == c &&
+                                    at(x, y + 2) == c;
+                if (!inside && near) continue;
+                clicks.indexes.clear();
+                SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                Settle();
+                if (!inside) {
+                    offHits += !clicks.indexes.empty();
+                    continue;
+                }
+                ++clicked;
+                const int row = ((c >> 8) & 0xFF) / 50;
+                if ((clicks.indexes.size() != 1 || s->GetZValue(clicks.indexes[0]) != row) && wrong++ == 0)
+                    ADD_FAILURE() << "view " << v << ": at " << x << "," << y << " the curtain of row " << row
+                                  << " is seen, the click names "
+                                  << (clicks.indexes.empty() ? std::string("nothing")
+                                                             : "row " + std::to_string(static_cast<int>(
+                                                                            s->GetZValue(clicks.indexes[0]))));
+            }
+        EXPECT_GT(clicked, 100) << "view " << v;
+        EXPECT_EQ(wrong, 0) << "view " << v << ", of " << clicked;
+        EXPECT_EQ(offHits, 0) << "view " << v;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "chart/engine/PlotSeries.h"
 #include "chart/functions/StatChar.h"
 #include "chart/series/CandleCh.h"
+#include "chart/series/DizOzadu.h"
 #include "chart/series/PlotArea.h"
 #include "chart/series/PlotBar.h"
 #include "chart/series/PlotGantt.h"
@@ -25,6 +26,7 @@
 #include "chart/tools/PlotStore.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
+#include "support/ChartBitmap.h"
 #include "support/ComponentText.h"
 
 #include <gtest/gtest.h>
@@ -871,4 +873,166 @@ TEST(PublishedChartProperties, TheGanttToolsCursorsGoByName) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->CursorDrag, crCross);
     EXPECT_EQ(t->CursorResize, crSizeNS);
+}
+
+// A palette switched on turns the colour of each point off; turned on again
+// after it, the colour of each point is kept by a chart file and a form,
+// whose reader meets the palette after it.
+TEST(PublishedChartProperties, XYZSeriesKeepColourEachPointWithAPalette) {
+    RunCases({{"contour and surface",
+               [](TForm* f, TChart* c) {
+                   for (TCustom3DPaletteSeries* s : {static_cast<TCustom3DPaletteSeries*>(AddSeries<TContourSeries>(f, c, "Contour")),
+                                                     static_cast<TCustom3DPaletteSeries*>(AddSeries<TSurfaceSeries>(f, c, "Surface"))}) {
+                       s->SetUsePalette(true);
+                       s->SetColorEachPoint(true);
+                   }
+               },
+               [](TChart* c) {
+                   ASSERT_EQ(c->SeriesCount(), 2);
+                   for (int i = 0; i < 2; ++i) {
+                       auto* s = SeriesOf<TCustom3DPaletteSeries>(c, i);
+                       ASSERT_TRUE(s);
+                       EXPECT_TRUE(s->UsePalette()) << i;
+                       EXPECT_TRUE(s->ColorEachPoint()) << i;
+                   }
+               }}});
+}
+
+// A wire or dot frame shows the pen; hidden after it, the pen stays hidden
+// through a chart file and a form (the reader meets the frame after the pen),
+// and so cell borders stay off when the frame is switched off.
+TEST(PublishedChartProperties, SurfaceFramesKeepAHiddenPen) {
+    RunCases({{"wire and dot frame",
+               [](TForm* f, TChart* c) {
+                   auto* wire = AddSeries<TSurfaceSeries>(f, c, "Wire");
+                   wire->SetWireFrame(true);
+                   wire->Pen()->SetVisible(false);
+                   auto* dots = AddSeries<TSurfaceSeries>(f, c, "Dots");
+                   dots->SetDotFrame(true);
+                   dots->Pen()->SetVisible(false);
+               },
+               [](TChart* c) {
+                   auto* wire = SeriesOf<TSurfaceSeries>(c);
+                   auto* dots = SeriesOf<TSurfaceSeries>(c, 1);
+                   ASSERT_TRUE(wire && dots);
+                   EXPECT_TRUE(wire->WireFrame());
+                   EXPECT_FALSE(wire->Pen()->Visible());
+                   EXPECT_TRUE(dots->DotFrame());
+                   EXPECT_FALSE(dots->Pen()->Visible());
+               }}});
+}
+
+// The XYZ series keep their colouring, frame and level settings; a palette
+// the legend lists is built from the points read after those settings, as it
+// was on the chart written out (with entries built from no points, the legend
+// read 0 for every entry).
+TEST(PublishedChartProperties, XYZSeriesKeepTheirSettingsAndTheirPalette) {
+    const auto legendOf = [](TChart* c, TChartSeries* s) {
+        auto picture = WhiteChartBitmap(400, 300);
+        c->Draw(picture->Canvas(), TRect(0, 0, 400, 300));
+        std::vector<std::string> items;
+        for (int i = 0; i < s->CountLegendItems(); ++i) items.push_back(s->LegendString(i, ltsLeftValue).c_str());
+        return items;
+    };
+    RunCases({{"surface",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<TSurfaceSeries>(f, c, "Surface");
+                   for (int z = 1; z <= 3; ++z)
+                       for (int x = 1; x <= 3; ++x) s->AddXYZ(x, x * z, z);
+                   s->SetTimesZOrder(5);
+                   s->ZValues()->SetName("Depth");
+                   s->SetStartColor(clRed);
+                   s->SetMidColor(clLime);
+                   s->SetEndColor(clBlue);
+                   s->SetPaletteSteps(4);
+                   s->SetPaletteStep(2);
+                   s->SetLegendEvery(2);
+                   s->SetIrregularGrid(true);
+                   s->SetWireFrame(true);
+                   s->SetSmoothPalette(true);
+                   s->SetTransparency(40);
+                   s->SideBrush()->SetStyle(bsSolid);
+                   s->SideLines()->SetVisible(true);
+               },
+               [&](TChart* c) {
+                   auto* s = SeriesOf<TSurfaceSeries>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->TimesZOrder(), 5);
+                   EXPECT_EQ(s->ZValues()->Name(), "Depth");
+                   EXPECT_EQ(s->StartColor(), clRed);
+                   EXPECT_EQ(s->MidColor(), clLime);
+                   EXPECT_EQ(s->EndColor(), clBlue);
+                   EXPECT_EQ(s->PaletteSteps(), 4);
+                   EXPECT_EQ(s->PaletteStep(), 2);
+                   EXPECT_EQ(s->LegendEvery(), 2);
+                   EXPECT_TRUE(s->IrregularGrid());
+                   EXPECT_TRUE(s->WireFrame());
+                   EXPECT_TRUE(s->SmoothPalette());
+                   EXPECT_EQ(s->Transparency(), 40);
+                   EXPECT_EQ(s->SideBrush()->Style(), bsSolid);
+                   EXPECT_TRUE(s->SideLines()->Visible());
+                   // The form stream holds no points: nothing to list.
+                   if (s->Count() > 0) {
+                       EXPECT_EQ(legendOf(c, s), (std::vector<std::string>{"7", "3"}));  // entries 1, 3, 5, 7
+                   }
+               }},
+              // The style, read after the steps, empties the palette; the
+              // use of the minimum, read after the style, builds it again.
+              {"palette from a minimum",
+               [](TForm* f, TChart* c) {
+                   auto* s = AddSeries<TSurfaceSeries>(f, c, "Surface");
+                   for (int z = 1; z <= 3; ++z)
+                       for (int x = 1; x <= 3; ++x) s->AddXYZ(x, x * z, z);
+                   s->SetPaletteStyle(psStrong);
+                   s->SetUsePaletteMin(true);
+                   s->SetPaletteMin(-1);
+                   s->SetPaletteSteps(3);
+               },
+               [&](TChart* c) {
+                   auto* s = SeriesOf<TSurfaceSeries>(c);
+                   ASSERT_TRUE(s);
+                   EXPECT_EQ(s->PaletteStyle(), psStrong);
+                   EXPECT_TRUE(s->UsePaletteMin());
+                   EXPECT_EQ(s->PaletteMin(), -1);
+                   if (s->Count() > 0) {
+                       EXPECT_EQ(legendOf(c, s), (std::vector<std::string>{"7", "3", "-1"}));
+                   }
+               }},
+              {"water fall and contour",
+               [](TForm* f, TChart* c) {
+                   auto* w = AddSeries<TWaterFallSeries>(f, c, "WaterFall");
+                   w->SetDotFrame(true);
+                   w->WaterLines()->SetColor(clRed);
+                   w->WaterLines()->SetVisible(false);
+                   auto* s = AddSeries<TContourSeries>(f, c, "Contour");
+                   s->SetColorEachPoint(false);
+                   s->SetYPosition(4.5);
+                   s->SetYPositionLevel(true);
+                   s->Smoothing()->SetActive(true);
+                   s->Smoothing()->SetInterpolate(true);
+                   TContourLevel* a = s->Levels()->AddLevel();
+                   a->SetUpToValue(2);
+                   a->SetColor(clRed);
+                   s->Levels()->AddLevel()->Pen()->SetWidth(3);
+               },
+               [](TChart* c) {
+                   auto* w = SeriesOf<TWaterFallSeries>(c);
+                   auto* s = SeriesOf<TContourSeries>(c, 1);
+                   ASSERT_TRUE(w && s);
+                   EXPECT_TRUE(w->DotFrame());
+                   EXPECT_EQ(w->WaterLines()->Color(), clRed);
+                   EXPECT_FALSE(w->WaterLines()->Visible());
+                   EXPECT_FALSE(s->ColorEachPoint());
+                   EXPECT_EQ(s->YPosition(), 4.5);
+                   EXPECT_TRUE(s->YPositionLevel());
+                   EXPECT_TRUE(s->Smoothing()->Active());
+                   EXPECT_TRUE(s->Smoothing()->Interpolate());
+                   EXPECT_FALSE(s->AutomaticLevels());
+                   ASSERT_EQ(s->Levels()->Count(), 2);
+                   EXPECT_EQ(s->Levels()->Get(0)->UpToValue(), 2);
+                   EXPECT_EQ(s->Levels()->Get(0)->Color(), clRed);
+                   EXPECT_FALSE(s->Levels()->Get(0)->HasOwnPen());
+                   ASSERT_TRUE(s->Levels()->Get(1)->HasOwnPen());
+                   EXPECT_EQ(s->Levels()->Get(1)->Pen()->Width(), 3);
+               }}});
 }
