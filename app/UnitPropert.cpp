@@ -8,6 +8,7 @@
 #include "platform/win/Forms.h"
 
 #include <cmath>
+#include <tuple>
 
 const std::array<TWireRow, WireRowCount> WireRows{{
     {"Number of wires", "0", "N"},
@@ -199,14 +200,20 @@ void TForm_Prop::RadioGroup_WiresChanging(TObject*, int NewIndex, bool& AllowCha
 
 bool TForm_Prop::TakeOverConstants() {
     TPhysicalConstants c = GlobalSettings.Constants;
-    const std::pair<TKwNumericEdit*, double*> edits[] = {{Edit_Gam, &c.Gam}, {Edit_Cp, &c.Cp}, {Edit_A1, &c.A1},
-                                                 {Edit_A2, &c.A2},   {Edit_Ae, &c.Ae}};
-    for (const auto& [edit, value] : edits)
+    // Each edit with the constant's bit in Unread (Sb is bit 0, Gam bit 1, ...).
+    const std::tuple<TKwNumericEdit*, double*, unsigned> edits[] = {
+        {Edit_Gam, &c.Gam, 1u << 1}, {Edit_Cp, &c.Cp, 1u << 2}, {Edit_A1, &c.A1, 1u << 3},
+        {Edit_A2, &c.A2, 1u << 4},   {Edit_Ae, &c.Ae, 1u << 5}};
+    for (const auto& [edit, value, bit] : edits) {
         if (!EditNumber(edit, *value)) {
             Application->MessageBox("'" + edit->Text() + "' is not a valid floating point value", "Error.",
                                     MB_OK | MB_ICONERROR);
             return false;
         }
+        // Typed by the user, the value is theirs, the default too: it goes
+        // over the text the file could not read.
+        if (edit->Modified()) c.Unread &= ~bit;
+    }
     GlobalSettings.Constants = c;
     return true;
 }

@@ -696,7 +696,10 @@ BOOL SetCommState(HANDLE handle, LPDCB dcb) {
     default: break;
     }
     if (dcb->StopBits != ONESTOPBIT) t.c_cflag |= CSTOPB;
-    if (dcb->fOutxCtsFlow || dcb->fRtsControl == RTS_CONTROL_HANDSHAKE) t.c_cflag |= CRTSCTS;
+    // The line has one switch for both directions: it follows the output side,
+    // so a caller that turns CTS output flow off gets writes that never wait
+    // for CTS, whatever RTS mode it keeps from GetCommState.
+    if (dcb->fOutxCtsFlow) t.c_cflag |= CRTSCTS;
     t.c_iflag &= ~static_cast<tcflag_t>(INPCK | IXON | IXOFF);
     if (dcb->fParity) t.c_iflag |= INPCK;
     if (dcb->fOutX) t.c_iflag |= IXON;

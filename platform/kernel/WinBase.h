@@ -253,7 +253,9 @@ struct DCB {
 using LPDCB = DCB*;
 
 BOOL GetCommState(HANDLE handle, LPDCB dcb);
-// Applies rate, data bits, parity, stop bits and flow control. The rate must be
+// Applies rate, data bits, parity, stop bits and flow control; hardware flow
+// control (both directions, the line has one switch) is on exactly when
+// fOutxCtsFlow is, RTS_CONTROL_HANDSHAKE alone leaves RTS as it is. The rate must be
 // one of the standard rates 110 ... 921600; any other rate, byte size or parity
 // fails with ERROR_INVALID_PARAMETER and leaves the port as it was.
 BOOL SetCommState(HANDLE handle, LPDCB dcb);

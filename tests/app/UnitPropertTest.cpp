@@ -383,4 +383,41 @@ TEST_F(PropertiesDialog, OkWritesOnlyAChangedGridAndOnlyWhenTold) {
     }
 }
 
+// A constant the file gave as no number stays out of the file until the user
+// changes it; typed on its page, the default itself counts as the change:
+// the user's mend is written over the broken text.
+TEST_F(PropertiesDialog, AMalformedConstantTypedOnItsPageIsWrittenEvenAtItsDefault) {
+    Folder->WriteIni("[Constant]\r\nGam=0.8x\r\nA2=0.4x\r\nCp=1005\r\n");
+    EXPECT_THROW(LoadConstants(GlobalSettings.Constants), EConvertError);
+    TForm_Prop* d = Open();
+    const auto clickTab = [&](TKwTabSheet* sheet) {
+        const TRect r = d->PageControl1->CalcMappedTabRect(sheet->PageIndex());
+        Click(d->PageControl1, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    clickTab(d->TabSheet1);
+    ASSERT_EQ(d->PageControl1->ActivePage(), d->TabSheet1);
+    ClickCentre(d->Edit_Gam);
+    ASSERT_TRUE(d->Edit_Gam->Focused());
+    InputKey(VK_HOME, true);
+    InputKey(VK_HOME, false);
+    InputKey(VK_SHIFT, true);
+    InputKey(VK_END, true);
+    InputKey(VK_END, false);
+    InputKey(VK_SHIFT, false);
+    Type("0.8");
+    clickTab(d->TabSheet2);
+    ClickCell(d->StringGrid_Wire, 1, 2);
+    Type("33");
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(SaveQuestion(mrYes, MB_YESNO));
+    ClickCentre(d->Button_OK);
+    EXPECT_EQ(d->ModalResult(), mrOk);
+    const std::string ini = FileBytes(ParametersFileName().c_str());
+    EXPECT_NE(ini.find("\nGam=0.8\r\n"), std::string::npos) << ini;
+    // Untouched, the other one keeps the user's text to mend.
+    EXPECT_NE(ini.find("\nA2=0.4x\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("\nCp=1005\r\n"), std::string::npos) << ini;
+    GlobalSettings.Constants = TPhysicalConstants{};
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -183,6 +184,53 @@ TEST(SerialLinkRaw, WhatFollowsALineStaysForTheNextRead) {
     EXPECT_EQ(ReadDeviceLine(port), "\n8.5\r");
 
     CloseComPort(port);
+    close(master);
+    unsetenv("KW4170_PORTS_DIR");
+    std::filesystem::remove_all(folder);
+}
+
+// A port another program left at 9600 7E2 with hardware and software flow
+// control: opening it sets the configured rate, 8N1, no parity check and no
+// flow control of any kind (a tester on a three-wire cable never raises CTS,
+// so writes held for it would lose every echo), and the one-second time-outs.
+TEST(SerialPortOpen, SetsTheLineWhateverThePortWasLeftIn) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminals on this machine";
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    char folder[] = "/tmp/kw4170-line-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::filesystem::create_symlink(ptsname(master), std::filesystem::path(folder) / "COM5");
+    setenv("KW4170_PORTS_DIR", folder, 1);
+    const int device = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(device, 0);
+    termios t;
+    ASSERT_EQ(tcgetattr(device, &t), 0);
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    t.c_cflag = (t.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB | CRTSCTS;
+    t.c_iflag |= IXON | IXOFF | INPCK;
+    ASSERT_EQ(tcsetattr(device, TCSANOW, &t), 0);
+
+    HANDLE port = OpenComPort(5, 57600);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(tcgetattr(device, &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B57600));
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), 0u);
+    EXPECT_EQ(t.c_cflag & CRTSCTS, 0u) << "writes would wait for CTS";
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | INPCK), 0u);
+    COMMTIMEOUTS timeouts;
+    ASSERT_TRUE(GetCommTimeouts(port, &timeouts));
+    for (DWORD ms : {timeouts.ReadIntervalTimeout, timeouts.ReadTotalTimeoutMultiplier,
+                     timeouts.ReadTotalTimeoutConstant, timeouts.WriteTotalTimeoutMultiplier,
+                     timeouts.WriteTotalTimeoutConstant})
+        EXPECT_EQ(ms, 1000u);
+    // Opened without sharing: a second opener is refused while it is open.
+    EXPECT_EQ(OpenComPort(5, 57600), INVALID_HANDLE_VALUE);
+
+    CloseComPort(port);
+    close(device);
     close(master);
     unsetenv("KW4170_PORTS_DIR");
     std::filesystem::remove_all(folder);

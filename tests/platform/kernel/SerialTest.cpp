@@ -291,6 +291,28 @@ TEST_F(SerialPortTest, LineSettingsTakeEveryStandardRateAndRefuseOthers) {
     EXPECT_EQ(back.fInX, 1u);
 }
 
+// Hardware flow control follows the CTS output switch: a caller that turns
+// it off while passing back the RTS handshake mode GetCommState reported
+// gets writes that never wait for CTS; turned on, it reads back on.
+TEST_F(SerialPortTest, HardwareFlowControlFollowsTheCtsOutputSwitch) {
+    OpenPort();
+    DCB dcb;
+    ASSERT_TRUE(GetCommState(FPort, &dcb));
+    dcb.BaudRate = 9600;
+    dcb.fOutxCtsFlow = 1;
+    ASSERT_TRUE(SetCommState(FPort, &dcb));
+    DCB back;
+    ASSERT_TRUE(GetCommState(FPort, &back));
+    EXPECT_EQ(back.fOutxCtsFlow, 1u);
+    EXPECT_EQ(back.fRtsControl, static_cast<DWORD>(RTS_CONTROL_HANDSHAKE));
+
+    back.fOutxCtsFlow = 0;   // RTS handshake kept as reported
+    ASSERT_TRUE(SetCommState(FPort, &back));
+    DCB after;
+    ASSERT_TRUE(GetCommState(FPort, &after));
+    EXPECT_EQ(after.fOutxCtsFlow, 0u);
+}
+
 TEST_F(SerialPortTest, OneByteReadReturnsTheByteOrNothingWithinTheTimeOuts) {
     OpenPort();
     SetTimeouts(50, 50, 50);  // one byte: at most 50 * 1 + 50 ms
