@@ -2099,8 +2099,11 @@ void TKwCalendar::Paint() {
 KW_IMPLEMENT_CLASS(TKwColorEdit)
 void TKwColorEdit::DescribeClass(TClassBuilder<TKwColorEdit>& c) {
     using T = TKwColorEdit;
-    // It shows a colour, never text: its text, the caption, is not published.
+    // It shows a colour, never text: its text, the caption, is not published;
+    // nor is the 3D look, which its frame sets for itself.
     WithdrawPublishedProperty(StaticClass(), "Caption");
+    WithdrawPublishedProperty(StaticClass(), "Ctl3D");
+    c.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
     c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
