@@ -177,6 +177,8 @@ void TKwCustomEdit::DoDropDown() {
     }
     SetButtonState(bsUp);
     FDropDownActive = false;
+    // Opened from the keyboard, no button release will give the mouse back.
+    if (MouseCapture() && GetKeyState(VK_LBUTTON) >= 0) SetMouseCapture(false);
 }
 
 void TKwCustomEdit::MouseCancel() {

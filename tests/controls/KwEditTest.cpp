@@ -455,6 +455,35 @@ TEST_F(KwEditTest, TheDropButtonTakesTheClicksOnItsPixelsAndNoOthers) {
     }
 }
 
+// A drop-down opened from the keyboard leaves the mouse free: the next
+// click on another control takes the focus there, after Alt+Down as after
+// a click on the button.
+TEST_F(KwEditTest, AfterADropDownFromTheKeyboardTheNextClickReachesItsControl) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 60);
+    edit->SetDropButtonVisible(true);
+    struct Drops : TObject {
+        int n = 0;
+        void Drop(TObject*) { ++n; }
+    } drops;
+    edit->OnDropDown = TNotifyEvent(&drops, &Drops::Drop);
+    form->Show();
+    Settle();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        edit->SetFocus();
+        Settle();
+        InputKey(VK_MENU, true);
+        Key(VK_DOWN);
+        InputKey(VK_MENU, false);
+        Settle();
+        EXPECT_EQ(drops.n, round + 1);
+        ClickAndSettle(other, TPoint(10, 8));
+        EXPECT_TRUE(other->Focused());
+    }
+}
+
 // The context-menu key opens the focused edit's own menu at the edit, as a
 // right click does, and types nothing.
 TEST_F(KwEditTest, TheContextMenuKeyOpensTheFocusedEditsMenu) {
