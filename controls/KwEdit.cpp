@@ -177,6 +177,8 @@ void TKwCustomEdit::DoDropDown() {
     }
     SetButtonState(bsUp);
     FDropDownActive = false;
+    // Opened from the keyboard, no button release will give the mouse back.
+    if (MouseCapture() && GetKeyState(VK_LBUTTON) >= 0) SetMouseCapture(false);
 }
 
 void TKwCustomEdit::MouseCancel() {
@@ -292,16 +294,11 @@ void TKwCustomEdit::Dispatch(TMessage& Message) {
     case WM_NCHITTEST:
         TCustomMaskEdit::Dispatch(Message);
         FCursorOnButton = false;
-        if (FDropButtonVisible && HandleAllocated()) {
-            RECT wr;
-            GetWindowRect(WindowHandle(), &wr);
-            const int x = GET_X_LPARAM(Message.LParam) - wr.left;
-            const int y = GET_Y_LPARAM(Message.LParam) - wr.top;
-            const TRect client = ClientRect();
-            if (Message.Result == HTNOWHERE || (x >= client.Right && y >= 0 && y < Height())) {
-                FCursorOnButton = true;
-                Message.Result = HTCLIENT;
-            }
+        // The button is the non-client place that is no border: the text
+        // beside it and the border around it stay what they are.
+        if (FDropButtonVisible && Message.Result == HTNOWHERE) {
+            FCursorOnButton = true;
+            Message.Result = HTCLIENT;
         }
         return;
     case WM_SETCURSOR:
@@ -344,6 +341,7 @@ void TKwCustomEdit::Dispatch(TMessage& Message) {
 KW_IMPLEMENT_CLASS(TKwEdit)
 void TKwEdit::DescribeClass(TClassBuilder<TKwEdit>& c) {
     DescribeEditProps(c);
+    c.Property("Alignment", &TKwCustomEdit::Alignment, &TKwCustomEdit::SetAlignment).Default(taLeftJustify);
     c.Property("ParentCtl3D", &TKwCustomEdit::ParentCtl3D).Default(true);
     c.Property("Text", [](TKwEdit& e) { return e.GetText(); }, [](TKwEdit& e, const AnsiString& v) { e.SetText(v); });
 }
@@ -351,6 +349,7 @@ void TKwEdit::DescribeClass(TClassBuilder<TKwEdit>& c) {
 KW_IMPLEMENT_CLASS(TKwMaskEdit)
 void TKwMaskEdit::DescribeClass(TClassBuilder<TKwMaskEdit>& c) {
     DescribeEditProps(c);
+    c.Property("Alignment", &TKwCustomEdit::Alignment, &TKwCustomEdit::SetAlignment).Default(taLeftJustify);
     c.Property("ParentCtl3D", &TKwCustomEdit::ParentCtl3D).Default(true);
     c.Property("EditMask", &TCustomMaskEdit::EditMask, &TCustomMaskEdit::SetEditMask);
     c.Property("Text", [](TKwMaskEdit& e) { return e.Text(); },

@@ -47,6 +47,9 @@ public:
     virtual void SetFlatButtons(bool Value);
     TColor FlatButtonColor() const { return FFlatButtonColor; }
     void SetFlatButtonColor(TColor Value);
+    // Not written while a frame controller sets them.
+    bool FlatButtonsStored() const { return !FFraming.Governs(fcpFlatButtons); }
+    bool FlatButtonColorStored() const { return !FFraming.Governs(fcpFlatButtonColor); }
     TButtonState ButtonState() const { return FButtonState; }
     virtual void SetButtonState(TButtonState Value);
     bool DropDownActive() const { return FDropDownActive; }

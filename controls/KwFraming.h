@@ -89,8 +89,10 @@ public:                                                                         
     void SetFrameControllerNotifications(TKwFrameControllerNotifications v) { FFraming.Notifications = v; } \
     bool ColorStored() const { return this->Enabled() && !FFraming.Governs(fcpColor); }                     \
     bool FocusColorStored() const {                                                                          \
-        return !FFraming.Governs(fcpFocusColor) && ColorToRGB(FFraming.FocusColor) != ColorToRGB(this->Color()); \
+        return !FFraming.Governs(fcpFocusColor) && ColorToRGB(FFraming.FocusColor) != ColorToRGB(FFraming.IdleColor); \
     }                                                                                                        \
+    /* The colour a form keeps: the control's own, not a state colour it shows now. */                      \
+    TColor StoredColor() const { return FFraming.IdleColor; }                                                \
     bool DisabledColorStored() const { return !FFraming.Governs(fcpDisabledColor); }                        \
     bool ReadOnlyColorStored() const { return !FFraming.Governs(fcpReadOnlyColor); }                        \
     bool ReadOnlyColorOnFocusStored() const { return !FFraming.Governs(fcpReadOnlyColorOnFocus); }          \
@@ -110,7 +112,10 @@ protected:                                                                      
 // the frame; ReadOnlyColor only where WithReadOnly).
 template <class T, bool WithReadOnly = true>
 void DescribeFraming(TClassBuilder<T>& c) {
-    c.Property("Color", &TControl::Color, &TControl::SetColor).Default(clWindow).Stored(&T::ColorStored);
+    // Read-only, focused or disabled, a control shows a state colour; the
+    // stream keeps the colour it shows at rest, which the state colours
+    // are chosen against again after loading.
+    c.Property("Color", &T::StoredColor, &TControl::SetColor).Default(clWindow).Stored(&T::ColorStored);
     c.Property("DisabledColor", &T::DisabledColor, &T::SetDisabledColor)
         .Default(clBtnFace)
         .Stored(&T::DisabledColorStored);

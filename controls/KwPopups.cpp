@@ -2099,8 +2099,11 @@ void TKwCalendar::Paint() {
 KW_IMPLEMENT_CLASS(TKwColorEdit)
 void TKwColorEdit::DescribeClass(TClassBuilder<TKwColorEdit>& c) {
     using T = TKwColorEdit;
-    // It shows a colour, never text: its text, the caption, is not published.
+    // It shows a colour, never text: its text, the caption, is not published;
+    // nor is the 3D look, which its frame sets for itself.
     WithdrawPublishedProperty(StaticClass(), "Caption");
+    WithdrawPublishedProperty(StaticClass(), "Ctl3D");
+    c.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
     c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
@@ -2110,8 +2113,12 @@ void TKwColorEdit::DescribeClass(TClassBuilder<TKwColorEdit>& c) {
     c.Property("ImeName", &TKwCustomEdit::ImeName);
     c.Property("TabOnEnter", &TKwCustomEdit::TabOnEnter, &TKwCustomEdit::SetTabOnEnter).Default(false);
     c.Property("DropButtonVisible", &TKwCustomEdit::DropButtonVisible, &TKwCustomEdit::SetDropButtonVisible).Default(true);
-    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons).Default(false);
-    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons)
+        .Default(false)
+        .Stored(&TKwCustomEdit::FlatButtonsStored);
+    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor)
+        .Default(clBtnFace)
+        .Stored(&TKwCustomEdit::FlatButtonColorStored);
     c.Property("SelectedColor", &T::SelectedColor, &T::SetSelectedColor).Default(clNone);
     c.Property("CustomColor", &T::CustomColor).Default(clWhite);
     c.Property("DefaultColor", &T::DefaultColor).Default(clHighlight);
@@ -2286,8 +2293,12 @@ void TKwDateTimeEdit::DescribeClass(TClassBuilder<TKwDateTimeEdit>& c) {
     c.Property("Alignment", &TKwCustomEdit::Alignment, &TKwCustomEdit::SetAlignment).Default(taLeftJustify);
     c.Property("BeepOnInvalidKey", &TKwCustomEdit::BeepOnInvalidKey, &TKwCustomEdit::SetBeepOnInvalidKey).Default(true);
     c.Property("DropButtonVisible", &TKwCustomEdit::DropButtonVisible, &TKwCustomEdit::SetDropButtonVisible).Default(true);
-    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons).Default(false);
-    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons)
+        .Default(false)
+        .Stored(&TKwCustomEdit::FlatButtonsStored);
+    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor)
+        .Default(clBtnFace)
+        .Stored(&TKwCustomEdit::FlatButtonColorStored);
     c.Property("EditType", &T::EditType, &T::SetEditType).NoDefault();
     // A value of 0 is an empty edit: writing it would read back as entered,
     // showing day 0 or midnight in an edit left empty.

@@ -318,6 +318,172 @@ TEST_F(KwEditTest, AFocusColourApartFromTheColourIsWrittenAndShownAfterLoading) 
     EXPECT_EQ(Written(form).find("FocusColor"), std::string::npos);
 }
 
+// A form saved while an edit shows a state colour (read-only, or focused
+// with a focus colour of its own) keeps the edit's own colour: read back
+// and made writable, or left, the edit shows the window colour again, not
+// the state's colour frozen in as its colour. The memo and the hot-key
+// edit store their colours the same way.
+TEST_F(KwEditTest, AnEditSavedShowingAStateColourComesBackWithItsOwnColour) {
+    const struct Case {
+        const char* Name;
+        std::function<TWinControl*(TForm*)> Make;
+        std::function<void(TWinControl*)> IntoState;    // on the shown form
+        std::function<void(TWinControl*)> OutOfState;   // on the form read back
+    } cases[] = {
+        {"read-only edit", [this](TForm* f) -> TWinControl* { return Place<TKwEdit>(f, 8); },
+         [](TWinControl* c) { static_cast<TKwEdit*>(c)->SetReadOnly(true); },
+         [](TWinControl* c) { static_cast<TKwEdit*>(c)->SetReadOnly(false); }},
+        {"read-only memo", [this](TForm* f) -> TWinControl* { return Place<TKwMemo>(f, 8); },
+         [](TWinControl* c) { static_cast<TKwMemo*>(c)->SetReadOnly(true); },
+         [](TWinControl* c) { static_cast<TKwMemo*>(c)->SetReadOnly(false); }},
+        {"focused edit", [this](TForm* f) -> TWinControl* { return Place<TKwEdit>(f, 8); },
+         [this](TWinControl* c) {
+             static_cast<TKwEdit*>(c)->SetFocusColor(clAqua);
+             ClickAndSettle(c, TPoint(20, 8));
+         },
+         [](TWinControl*) {}},
+        {"focused hot-key edit", [this](TForm* f) -> TWinControl* { return Place<TKwHotKeyEdit>(f, 8); },
+         [this](TWinControl* c) {
+             static_cast<TKwHotKeyEdit*>(c)->SetFocusColor(clAqua);
+             ClickAndSettle(c, TPoint(20, 8));
+         },
+         [](TWinControl*) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm* saved = PlainForm();
+        TWinControl* control = c.Make(saved);
+        static_cast<TComponent*>(control)->SetName("Probe");
+        auto* other = Place<TKwEdit>(saved, 150);
+        saved->Show();
+        other->SetFocus();
+        Settle();
+        c.IntoState(control);
+        Settle();
+        ASSERT_NE(control->Color(), clWindow) << "the state colour shows";
+        const std::string text = Written(saved);
+        saved->Hide();
+
+        TForm* form = PlainForm();
+        ComponentFromText(text, form);
+        auto* loaded = dynamic_cast<TWinControl*>(form->FindComponent("Probe"));
+        ASSERT_NE(loaded, nullptr);
+        form->Hide();   // the form was written shown; it comes up as a form of the program does
+        form->Show();
+        dynamic_cast<TWinControl*>(form->Controls(1))->SetFocus();
+        Settle();
+        c.OutOfState(loaded);
+        Settle();
+        EXPECT_EQ(GetWindowPixel(form->Handle(), 40, 18), static_cast<COLORREF>(ColorToRGB(clWindow))) << text;
+        EXPECT_EQ(loaded->Color(), clWindow) << text;
+        FNow += 2000;
+    }
+}
+
+// Right alignment is a setting of the edit the form keeps: a right-aligned
+// plain or masked edit read back from its form shows its text at the right.
+TEST_F(KwEditTest, ARightAlignedEditComesBackRightAlignedFromItsForm) {
+    const std::function<TKwCustomEdit*(TForm*)> makes[] = {
+        [this](TForm* f) -> TKwCustomEdit* { return Place<TKwEdit>(f, 8); },
+        [this](TForm* f) -> TKwCustomEdit* { return Place<TKwMaskEdit>(f, 8); },
+    };
+    for (const auto& make : makes) {
+        TForm* saved = PlainForm();
+        TKwCustomEdit* edit = make(saved);
+        SCOPED_TRACE(edit->ClassName().c_str());
+        static_cast<TComponent*>(edit)->SetName("Probe");
+        edit->SetText("7");
+        edit->SetAlignment(taRightJustify);
+        const std::string text = Written(saved);
+
+        TForm* form = PlainForm();
+        ComponentFromText(text, form);
+        form->Show();
+        Settle();
+        auto* loaded = dynamic_cast<TKwCustomEdit*>(form->FindComponent("Probe"));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->Alignment(), taRightJustify) << text;
+        // The digit's ink: in the right half of the edit.
+        int leftmostInk = loaded->Width();
+        for (int x = 0; x < loaded->Width(); ++x)
+            for (int y = 2; y < loaded->Height() - 2; ++y)
+                if (GetWindowPixel(form->Handle(), loaded->Left() + x, loaded->Top() + y) == RGB(0, 0, 0))
+                    leftmostInk = std::min(leftmostInk, x);
+        EXPECT_GT(leftmostInk, loaded->Width() / 2);
+    }
+}
+
+// The drop button takes exactly the clicks on its own pixels: its first and
+// last column and its top and bottom row open the drop-down; the edit's last
+// text column and the edit's border around the button do not.
+TEST_F(KwEditTest, TheDropButtonTakesTheClicksOnItsPixelsAndNoOthers) {
+    TForm* form = PlainForm();
+    auto* other = Place<TKwEdit>(form, 60);
+    auto* edit = Place<TKwEdit>(form, 8);
+    edit->SetDropButtonVisible(true);
+    struct Drops : TObject {
+        int n = 0;
+        void Drop(TObject*) { ++n; }
+    } drops;
+    edit->OnDropDown = TNotifyEvent(&drops, &Drops::Drop);
+    form->Show();
+    Settle();
+    const int w = edit->Width(), h = edit->Height();
+    const int button = w - 2 - GetSystemMetrics(SM_CXVSCROLL);   // its first column, in the window
+    ASSERT_EQ(edit->ClientWidth(), button - 2);
+    const struct {
+        int X, Y;
+        bool Opens;
+    } clicks[] = {
+        {button, h / 2, true},     {w - 3, h / 2, true},   {button + 4, 2, true}, {button + 4, h - 3, true},
+        {button - 1, h / 2, false}, {w - 2, h / 2, false}, {button + 4, 1, false}, {button + 4, h - 2, false},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(testing::Message() << "(" << c.X << ", " << c.Y << ")");
+        other->SetFocus();
+        Settle();
+        RECT wr;
+        GetWindowRect(edit->Handle(), &wr);
+        const int before = drops.n;
+        const POINT p{wr.left + c.X, wr.top + c.Y};
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Left, true);
+        InputMouseButton(p, MouseButton::Left, false);
+        Settle();
+        FNow += 2000;
+        EXPECT_EQ(drops.n - before, c.Opens ? 1 : 0);
+    }
+}
+
+// A drop-down opened from the keyboard leaves the mouse free: the next
+// click on another control takes the focus there, after Alt+Down as after
+// a click on the button.
+TEST_F(KwEditTest, AfterADropDownFromTheKeyboardTheNextClickReachesItsControl) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 60);
+    edit->SetDropButtonVisible(true);
+    struct Drops : TObject {
+        int n = 0;
+        void Drop(TObject*) { ++n; }
+    } drops;
+    edit->OnDropDown = TNotifyEvent(&drops, &Drops::Drop);
+    form->Show();
+    Settle();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        edit->SetFocus();
+        Settle();
+        InputKey(VK_MENU, true);
+        Key(VK_DOWN);
+        InputKey(VK_MENU, false);
+        Settle();
+        EXPECT_EQ(drops.n, round + 1);
+        ClickAndSettle(other, TPoint(10, 8));
+        EXPECT_TRUE(other->Focused());
+    }
+}
+
 // The context-menu key opens the focused edit's own menu at the edit, as a
 // right click does, and types nothing.
 TEST_F(KwEditTest, TheContextMenuKeyOpensTheFocusedEditsMenu) {
@@ -1353,6 +1519,49 @@ TEST_F(KwEditTest, AMaskedEditTakesOnlyWhatItsMaskAllowsAndValidatesOnLeaving) {
     Key(VK_TAB);
     EXPECT_TRUE(other->Focused());
     Application->OnException = oldHandler;
+}
+
+}  // namespace
+
+namespace {
+
+// A frame controller that owns the drop button's look owns its storing too:
+// the colour and date edits write FlatButtons and FlatButtonColor only while
+// no controller sets them for them.
+TEST(KwEditStream, FlatButtonsAreWrittenOnlyWhileNoControllerOwnsThem) {
+    const std::function<TKwCustomEdit*(TComponent*)> makes[] = {
+        [](TComponent* o) -> TKwCustomEdit* { return new TKwColorEdit(o); },
+        [](TComponent* o) -> TKwCustomEdit* { return new TKwDateTimeEdit(o); },
+    };
+    const struct {
+        bool Controlled;
+        TKwFrameControllerNotifications Owned;
+        bool Written;
+    } cases[] = {
+        {false, AllFrameControllerNotifications(), true},
+        {true, AllFrameControllerNotifications(), false},
+        {true, TKwFrameControllerNotifications{fcpColor}, true},
+    };
+    for (const auto& make : makes)
+        for (const auto& c : cases) {
+            TForm form(nullptr);
+            static_cast<TComponent&>(form).SetName("Host");
+            TKwCustomEdit* edit = make(&form);
+            SCOPED_TRACE(testing::Message() << edit->ClassName().c_str() << " controlled " << c.Controlled);
+            edit->SetParent(&form);
+            static_cast<TComponent*>(edit)->SetName("Probe");
+            auto* controller = new TKwFrameController(&form);
+            static_cast<TComponent*>(controller)->SetName("Frames");
+            if (c.Controlled) {
+                edit->SetFrameControllerNotifications(c.Owned);
+                edit->SetFrameController(controller);
+            }
+            SetPropValue(edit, "FlatButtons", "True");
+            SetPropValue(edit, "FlatButtonColor", "clRed");
+            const std::string text = ComponentToText(&form);
+            EXPECT_EQ(text.find("FlatButtons = True") != std::string::npos, c.Written) << text;
+            EXPECT_EQ(text.find("FlatButtonColor = clRed") != std::string::npos, c.Written) << text;
+        }
 }
 
 }  // namespace

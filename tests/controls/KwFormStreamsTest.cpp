@@ -312,8 +312,8 @@ TEST(KwFormStreams, AFormTextNamingWhatAControlDoesNotPublishIsRefused) {
         {"TKwColorComboBox", "MaxLength = 4"}, {"TKwFontComboBox", "CharCase = ecUpperCase"},
         {"TKwFontComboBox", "MaxLength = 4"},
         {"TKwCustomImageComboBox", "Style = csDropDown"},
-        // A colour edit shows a colour, never text.
-        {"TKwColorEdit", "Caption = 'Abc'"},
+        // A colour edit shows a colour, never text, and keeps the flat look of its frame.
+        {"TKwColorEdit", "Caption = 'Abc'"}, {"TKwColorEdit", "Ctl3D = False"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + ": " + c.Line);
@@ -322,6 +322,15 @@ TEST(KwFormStreams, AFormTextNamingWhatAControlDoesNotPublishIsRefused) {
                                            c.Line + "\n  end\nend\n",
                                        &host),
                      EReadError);
+    }
+    // The colour edit publishes the letter case of the plain edit.
+    {
+        TForm host(nullptr);
+        ComponentFromText("object Host: TForm\n  object Probe: TKwColorEdit\n    CharCase = ecUpperCase\n  end\nend\n",
+                          &host);
+        auto* edit = dynamic_cast<TKwColorEdit*>(host.FindComponent("Probe"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->CharCase(), ecUpperCase);
     }
     // What the font list does publish still reads.
     TForm host(nullptr);
