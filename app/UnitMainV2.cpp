@@ -491,8 +491,11 @@ void TForm_Main_::KeepRoomForTheTestWindow(TForm* window) {
     int minWidth = 0, minHeight = 0;
     if (window) {
         const TSizeConstraints* needed = window->Constraints();
-        if (needed->MinWidth() > 0) minWidth = needed->MinWidth() + Width() - KwPanel_Main->ClientWidth();
-        if (needed->MinHeight() > 0) minHeight = needed->MinHeight() + Height() - KwPanel_Main->ClientHeight();
+        // The room the window gets: the client panel inside its frame.
+        TRect room = KwPanel_Main->ClientRect();
+        KwPanel_Main->FixClientRect(room, false);
+        if (needed->MinWidth() > 0) minWidth = needed->MinWidth() + Width() - room.Width();
+        if (needed->MinHeight() > 0) minHeight = needed->MinHeight() + Height() - room.Height();
         // Beside it the control panel, when shown, keeps its set-point in sight.
         if (KwSizePanel1->Visible()) {
             const int lowest =
