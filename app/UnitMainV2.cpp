@@ -158,6 +158,10 @@ void TLiveTemperatures::Clear() {
     FHot.clear();
     FCold.clear();
     FHotOffset = FColdOffset = 0;
+    // The next points start at 1 again: a range left where the last ones had
+    // scrolled to would show none of them until they reached it.
+    BottomMin = 1;
+    BottomMax = KeepPoints;
 }
 
 void TLiveTemperatures::ScrollTemperatureChart() {

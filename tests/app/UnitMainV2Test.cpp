@@ -633,6 +633,36 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
     EXPECT_TRUE(Main->KwPanelError->Visible());
 }
 
+// A connection long enough for the live chart to scroll, then Disconnect and
+// Connect: the new readings start at point 1 again, and the chart shows them
+// from the first, not only once they reach the range it had scrolled to.
+TEST_F(MainWindow, TheLiveChartShowsTheReadingsOfTheNextConnectionFromTheFirst) {
+    StartSimulator(6);
+    Folder->WriteIni("[General]\nComPort=6\n");
+    ShowConnectedMain(0, 0, 1000, 700);
+    ASSERT_TRUE(PumpUntil([&] { return Main->Series1->Count() > 0; }, 5000));
+    // Some twenty seconds of readings, as the worker hands them over.
+    std::vector<IDeviceMainWindow::TTimedReadings> batch(1200);
+    for (auto& item : batch) {
+        item.Readings.Read = 0xFFFF;
+        item.Readings.T1 = 25;
+        item.Readings.T2 = 20;
+        item.Mode = dcModeIdle;
+    }
+    Main->ShowReadingsBatch(batch);
+    TChartAxis* bottom = Main->Chart_Tcoldhot->BottomAxis();
+    ASSERT_GT(bottom->Minimum(), 500);
+
+    Main->Disconnect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Connection().Worker() == nullptr && RegisteredDeviceWorker() == nullptr; },
+                          5000));
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Series1->Count() >= 3; }, 5000));
+    EXPECT_EQ(Main->Series1->XValues()->Value(0), 1);
+    EXPECT_EQ(bottom->Minimum(), 1);
+    EXPECT_EQ(bottom->Maximum(), 500);
+}
+
 // The sensor warning stays centred in the client panel while it is up, also
 // when the window is resized under it (here by the status bar's grip).
 TEST_F(MainWindow, TheSensorWarningStaysCentredAsTheWindowIsResized) {
