@@ -152,6 +152,9 @@ void TLiveTemperatures::AddCold(double t) {
     const int index = static_cast<int>(FCold.size()) - 1 + FColdOffset - FHotOffset;
     if (index >= 0 && index < static_cast<int>(FHot.size()))
         DifferenceText = FormatFloat("0.0", FHot[index].Y - t);
+    // The hot side's points scroll both; without them (a tester that gives
+    // no hot side) the cold side's do.
+    if (static_cast<int>(FCold.size()) >= KeepPoints) ScrollTemperatureChart();
 }
 
 void TLiveTemperatures::Clear() {
@@ -174,8 +177,8 @@ void TLiveTemperatures::ScrollTemperatureChart() {
     // The band follows at the next reading, from the points still kept.
     Extremes(FHot, FHotSmallest, FHotLargest);
     Extremes(FCold, FColdSmallest, FColdLargest);
-    if (FHot.empty()) return;
-    const double last = FHot.back().X;
+    if (FHot.empty() && FCold.empty()) return;
+    const double last = !FHot.empty() ? FHot.back().X : FCold.back().X;
     BottomMin = last - KeepPoints + ScrollPoints;
     BottomMax = last + ScrollPoints;
 }

@@ -663,6 +663,29 @@ TEST_F(MainWindow, TheLiveChartShowsTheReadingsOfTheNextConnectionFromTheFirst) 
     EXPECT_EQ(bottom->Maximum(), 500);
 }
 
+// A tester whose readings mask leaves out the hot side: the cold side's line
+// scrolls as both do, keeping its newest points in sight, rather than
+// stopping at point 500 while its points pile up unseen.
+TEST_F(MainWindow, TheColdSideScrollsAlsoWithoutHotSideReadings) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    std::vector<IDeviceMainWindow::TTimedReadings> batch(1200);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        batch[i].Readings.Read = 0xFFFF & ~0x1;
+        batch[i].Readings.T2 = 10 + static_cast<double>(i % 5);
+        batch[i].Mode = dcModeIdle;
+    }
+    Main->ShowReadingsBatch(batch);
+    EXPECT_EQ(Main->Series1->Count(), 0);
+    EXPECT_EQ(Main->Label_Hot->Caption(), "-");
+    EXPECT_EQ(Main->Label_Cold->Caption(), "14.0");
+    ASSERT_EQ(Main->Series2->Count(), 450);
+    EXPECT_EQ(Main->Series2->XValues()->Last(), 1200);
+    TChartAxis* bottom = Main->Chart_Tcoldhot->BottomAxis();
+    EXPECT_EQ(bottom->Minimum(), 1200 - 450);
+    EXPECT_EQ(bottom->Maximum(), 1200 + 50);
+}
+
 // The sensor warning stays centred in the client panel while it is up, also
 // when the window is resized under it (here by the status bar's grip).
 TEST_F(MainWindow, TheSensorWarningStaysCentredAsTheWindowIsResized) {
