@@ -383,6 +383,10 @@ void TForm_Main_::WorkerEnded() {
 
 void TForm_Main_::TellTestWindowTesterGone() {
     if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TesterGone();
+    // A Z-meter measurement would wait for samples that no longer come. Ended
+    // as for a lost tester: the box, if any, is the worker's (a Disconnect
+    // has none); a measurement already ended stays as it is.
+    if (TForm_ZMeter* z = ZMeterWindow()) z->DeliverMeasureError(weTesterLost);
 }
 
 // Without a tester nothing it reported stands: the status bar, the labels and

@@ -686,6 +686,37 @@ TEST_F(MainWindow, TheColdSideScrollsAlsoWithoutHotSideReadings) {
     EXPECT_EQ(bottom->Maximum(), 1200 + 50);
 }
 
+// File, Disconnect in the middle of a Z-meter measurement: no samples come
+// any more, so the measurement ends at once (the operator chose to end the
+// link: no box), rather than waiting for them with "Cancel Measure" for ever.
+TEST_F(MainWindow, DisconnectEndsAZMeterMeasurementUnderWay) {
+    StartSimulator(6);
+    Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nI=100\nTm=5\nTstep=20\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 6."; },
+                          5000));
+    TForm_ZMeter* z = nullptr;
+    {
+        RecordedBoxes boxes;   // "TE Cooler not selected."
+        Main->ZAir1->Click();
+        z = Main->ZMeterWindow();
+        ASSERT_NE(z, nullptr);
+    }
+    Press(z->BitBtn_Measure);
+    ASSERT_EQ(z->BitBtn_Measure->Caption(), "Cancel Measure");
+    // Samples are coming in.
+    ASSERT_TRUE(PumpUntil([&] { return z->Chart->Series(0)->Count() > 10; }, 5000));
+
+    RecordedBoxes boxes;
+    Main->Disconnect1->Click();
+    EXPECT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 3000));
+    EXPECT_EQ(z->BitBtn_Measure->Caption(), "Measure");
+    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_EQ(Main->KwStatusDevice->Caption(), "Disconnected");
+}
+
 // The sensor warning stays centred in the client panel while it is up, also
 // when the window is resized under it (here by the status bar's grip).
 TEST_F(MainWindow, TheSensorWarningStaysCentredAsTheWindowIsResized) {
