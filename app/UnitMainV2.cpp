@@ -527,8 +527,14 @@ void TForm_Main_::ShowHistory1Click(TObject*) {
 // value into the edit's range: the value typed is what is checked.
 void TForm_Main_::KwButton_SetClick(TObject*) {
     AnsiString text;
-    if (!HotSideSetPointText(FSetPointTyped.value_or(SpinEdit_SetPoint->Text()), text)) {
+    const AnsiString typed = FSetPointTyped.value_or(SpinEdit_SetPoint->Text());
+    if (!HotSideSetPointText(typed, text)) {
         Application->MessageBox(SetPointRangeText, "Error", MB_OK | MB_ICONERROR);
+        // The field shows what was refused, not the value leaving it made of
+        // it, selected for the correction.
+        SpinEdit_SetPoint->SetText(typed);
+        if (SpinEdit_SetPoint->CanFocus()) SpinEdit_SetPoint->SetFocus();
+        SpinEdit_SetPoint->SelectAll();
         return;
     }
     SpinEdit_SetPoint->SetText(text);

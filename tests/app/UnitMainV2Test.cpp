@@ -519,6 +519,46 @@ TEST_F(MainWindow, TheSetPointTakesADecimalCommaAndRefusesWhatIsOutOfRange) {
     }
 }
 
+// A refused set-point stays in the field as typed, selected for the
+// correction: the field never shows a value the box has just called out of
+// range (leaving the edit brings 95 to 80.0), and Set again refuses it again.
+TEST_F(MainWindow, ARefusedSetPointStaysInTheFieldAsTyped) {
+    StartSimulator(5);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    ShowConnectedMain(0, 0, 1024, 740);
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "25.0"; }, 5000));
+    auto setLines = [&](size_t from) {
+        std::vector<std::string> set;
+        const std::vector<std::string> commands = Sim->Commands();
+        for (size_t i = from; i < commands.size(); ++i)
+            if (commands[i].rfind("tn ", 0) == 0) set.push_back(commands[i]);
+        return set;
+    };
+    // Typed, and the field's text (a typed comma is the decimal point).
+    for (const auto& [typed, shown] : {std::pair{"95", "95"}, std::pair{"-45,5", "-45.5"}}) {
+        SCOPED_TRACE(typed);
+        const size_t before = Sim->Commands().size();
+        RecordedBoxes boxes;
+        ASSERT_NO_FATAL_FAILURE(userinput::TypeOver(Main->SpinEdit_SetPoint, typed));
+        userinput::ClickMiddle(Main->KwButton_Set);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), shown);
+        userinput::ClickMiddle(Main->KwButton_Set);
+        EXPECT_EQ(boxes.Boxes.size(), 2u);
+        EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), shown);
+        Pump(300);
+        EXPECT_EQ(setLines(before), std::vector<std::string>{});
+        EXPECT_EQ(Main->Label_SetPoint->Caption(), "25.0");
+    }
+    // The field has the keyboard with the refused text selected: typing
+    // replaces it.
+    const size_t before = Sim->Commands().size();
+    userinput::TypeKeys("30");
+    userinput::ClickMiddle(Main->KwButton_Set);
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "30.0"; }, 5000));
+    EXPECT_EQ(setLines(before), std::vector<std::string>{"tn 30.0"});
+}
+
 // Values the tester's answers did not give since the connection are shown
 // as unknown, as before the first reading, not as a measured 0.0.
 TEST_F(MainWindow, ValuesNeverReadAreShownAsUnknown) {
