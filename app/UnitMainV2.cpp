@@ -152,12 +152,19 @@ void TLiveTemperatures::AddCold(double t) {
     const int index = static_cast<int>(FCold.size()) - 1 + FColdOffset - FHotOffset;
     if (index >= 0 && index < static_cast<int>(FHot.size()))
         DifferenceText = FormatFloat("0.0", FHot[index].Y - t);
+    // The hot side's points scroll both; without them (a tester that gives
+    // no hot side) the cold side's do.
+    if (static_cast<int>(FCold.size()) >= KeepPoints) ScrollTemperatureChart();
 }
 
 void TLiveTemperatures::Clear() {
     FHot.clear();
     FCold.clear();
     FHotOffset = FColdOffset = 0;
+    // The next points start at 1 again: a range left where the last ones had
+    // scrolled to would show none of them until they reached it.
+    BottomMin = 1;
+    BottomMax = KeepPoints;
 }
 
 void TLiveTemperatures::ScrollTemperatureChart() {
@@ -170,8 +177,8 @@ void TLiveTemperatures::ScrollTemperatureChart() {
     // The band follows at the next reading, from the points still kept.
     Extremes(FHot, FHotSmallest, FHotLargest);
     Extremes(FCold, FColdSmallest, FColdLargest);
-    if (FHot.empty()) return;
-    const double last = FHot.back().X;
+    if (FHot.empty() && FCold.empty()) return;
+    const double last = !FHot.empty() ? FHot.back().X : FCold.back().X;
     BottomMin = last - KeepPoints + ScrollPoints;
     BottomMax = last + ScrollPoints;
 }
@@ -376,6 +383,10 @@ void TForm_Main_::WorkerEnded() {
 
 void TForm_Main_::TellTestWindowTesterGone() {
     if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TesterGone();
+    // A Z-meter measurement would wait for samples that no longer come. Ended
+    // as for a lost tester: the box, if any, is the worker's (a Disconnect
+    // has none); a measurement already ended stays as it is.
+    if (TForm_ZMeter* z = ZMeterWindow()) z->DeliverMeasureError(weTesterLost);
 }
 
 // Without a tester nothing it reported stands: the status bar, the labels and
@@ -491,8 +502,11 @@ void TForm_Main_::KeepRoomForTheTestWindow(TForm* window) {
     int minWidth = 0, minHeight = 0;
     if (window) {
         const TSizeConstraints* needed = window->Constraints();
-        if (needed->MinWidth() > 0) minWidth = needed->MinWidth() + Width() - KwPanel_Main->ClientWidth();
-        if (needed->MinHeight() > 0) minHeight = needed->MinHeight() + Height() - KwPanel_Main->ClientHeight();
+        // The room the window gets: the client panel inside its frame.
+        TRect room = KwPanel_Main->ClientRect();
+        KwPanel_Main->FixClientRect(room, false);
+        if (needed->MinWidth() > 0) minWidth = needed->MinWidth() + Width() - room.Width();
+        if (needed->MinHeight() > 0) minHeight = needed->MinHeight() + Height() - room.Height();
         // Beside it the control panel, when shown, keeps its set-point in sight.
         if (KwSizePanel1->Visible()) {
             const int lowest =
@@ -513,8 +527,14 @@ void TForm_Main_::ShowHistory1Click(TObject*) {
 // value into the edit's range: the value typed is what is checked.
 void TForm_Main_::KwButton_SetClick(TObject*) {
     AnsiString text;
-    if (!HotSideSetPointText(FSetPointTyped.value_or(SpinEdit_SetPoint->Text()), text)) {
+    const AnsiString typed = FSetPointTyped.value_or(SpinEdit_SetPoint->Text());
+    if (!HotSideSetPointText(typed, text)) {
         Application->MessageBox(SetPointRangeText, "Error", MB_OK | MB_ICONERROR);
+        // The field shows what was refused, not the value leaving it made of
+        // it, selected for the correction.
+        SpinEdit_SetPoint->SetText(typed);
+        if (SpinEdit_SetPoint->CanFocus()) SpinEdit_SetPoint->SetFocus();
+        SpinEdit_SetPoint->SelectAll();
         return;
     }
     SpinEdit_SetPoint->SetText(text);

@@ -71,6 +71,7 @@ public:
     // X = last X + 1 (1 for an empty series). Returns the label texts.
     void AddHot(double t);
     void AddCold(double t);
+    // No points; the bottom axis back to its first range.
     void Clear();
     void ScrollTemperatureChart();
 

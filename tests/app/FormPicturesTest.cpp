@@ -271,6 +271,10 @@ TEST_F(FormPictures, TestWindowsFitWhenTheMainWindowIsMadeSmaller) {
                                      where + ", control panel");
             EXPECT_LE(window->Width(), Main->KwPanel_Main->ClientWidth()) << where;
             EXPECT_LE(window->Height(), Main->KwPanel_Main->ClientHeight()) << where;
+            // It fills the client panel inside the panel's frame: as much
+            // room on its right and below as on its left and above.
+            EXPECT_EQ(Main->KwPanel_Main->ClientWidth() - (window->Left() + window->Width()), window->Left()) << where;
+            EXPECT_EQ(Main->KwPanel_Main->ClientHeight() - (window->Top() + window->Height()), window->Top()) << where;
             // Kept in the test's folder when the test fails.
             const std::string picture = (std::filesystem::temp_directory_path() / (where + ".png")).string();
             SaveWindowToPng(Main->Handle(), picture.c_str());

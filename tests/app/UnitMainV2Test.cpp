@@ -519,6 +519,46 @@ TEST_F(MainWindow, TheSetPointTakesADecimalCommaAndRefusesWhatIsOutOfRange) {
     }
 }
 
+// A refused set-point stays in the field as typed, selected for the
+// correction: the field never shows a value the box has just called out of
+// range (leaving the edit brings 95 to 80.0), and Set again refuses it again.
+TEST_F(MainWindow, ARefusedSetPointStaysInTheFieldAsTyped) {
+    StartSimulator(5);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    ShowConnectedMain(0, 0, 1024, 740);
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "25.0"; }, 5000));
+    auto setLines = [&](size_t from) {
+        std::vector<std::string> set;
+        const std::vector<std::string> commands = Sim->Commands();
+        for (size_t i = from; i < commands.size(); ++i)
+            if (commands[i].rfind("tn ", 0) == 0) set.push_back(commands[i]);
+        return set;
+    };
+    // Typed, and the field's text (a typed comma is the decimal point).
+    for (const auto& [typed, shown] : {std::pair{"95", "95"}, std::pair{"-45,5", "-45.5"}}) {
+        SCOPED_TRACE(typed);
+        const size_t before = Sim->Commands().size();
+        RecordedBoxes boxes;
+        ASSERT_NO_FATAL_FAILURE(userinput::TypeOver(Main->SpinEdit_SetPoint, typed));
+        userinput::ClickMiddle(Main->KwButton_Set);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), shown);
+        userinput::ClickMiddle(Main->KwButton_Set);
+        EXPECT_EQ(boxes.Boxes.size(), 2u);
+        EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), shown);
+        Pump(300);
+        EXPECT_EQ(setLines(before), std::vector<std::string>{});
+        EXPECT_EQ(Main->Label_SetPoint->Caption(), "25.0");
+    }
+    // The field has the keyboard with the refused text selected: typing
+    // replaces it.
+    const size_t before = Sim->Commands().size();
+    userinput::TypeKeys("30");
+    userinput::ClickMiddle(Main->KwButton_Set);
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "30.0"; }, 5000));
+    EXPECT_EQ(setLines(before), std::vector<std::string>{"tn 30.0"});
+}
+
 // Values the tester's answers did not give since the connection are shown
 // as unknown, as before the first reading, not as a measured 0.0.
 TEST_F(MainWindow, ValuesNeverReadAreShownAsUnknown) {
@@ -631,6 +671,90 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
     Main->DeliverErrorPanel(weSensorShortCut);
     Main->ShowReadings(healthy, dcModeIdle, 0);
     EXPECT_TRUE(Main->KwPanelError->Visible());
+}
+
+// A connection long enough for the live chart to scroll, then Disconnect and
+// Connect: the new readings start at point 1 again, and the chart shows them
+// from the first, not only once they reach the range it had scrolled to.
+TEST_F(MainWindow, TheLiveChartShowsTheReadingsOfTheNextConnectionFromTheFirst) {
+    StartSimulator(6);
+    Folder->WriteIni("[General]\nComPort=6\n");
+    ShowConnectedMain(0, 0, 1000, 700);
+    ASSERT_TRUE(PumpUntil([&] { return Main->Series1->Count() > 0; }, 5000));
+    // Some twenty seconds of readings, as the worker hands them over.
+    std::vector<IDeviceMainWindow::TTimedReadings> batch(1200);
+    for (auto& item : batch) {
+        item.Readings.Read = 0xFFFF;
+        item.Readings.T1 = 25;
+        item.Readings.T2 = 20;
+        item.Mode = dcModeIdle;
+    }
+    Main->ShowReadingsBatch(batch);
+    TChartAxis* bottom = Main->Chart_Tcoldhot->BottomAxis();
+    ASSERT_GT(bottom->Minimum(), 500);
+
+    Main->Disconnect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Connection().Worker() == nullptr && RegisteredDeviceWorker() == nullptr; },
+                          5000));
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Series1->Count() >= 3; }, 5000));
+    EXPECT_EQ(Main->Series1->XValues()->Value(0), 1);
+    EXPECT_EQ(bottom->Minimum(), 1);
+    EXPECT_EQ(bottom->Maximum(), 500);
+}
+
+// A tester whose readings mask leaves out the hot side: the cold side's line
+// scrolls as both do, keeping its newest points in sight, rather than
+// stopping at point 500 while its points pile up unseen.
+TEST_F(MainWindow, TheColdSideScrollsAlsoWithoutHotSideReadings) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    std::vector<IDeviceMainWindow::TTimedReadings> batch(1200);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        batch[i].Readings.Read = 0xFFFF & ~0x1;
+        batch[i].Readings.T2 = 10 + static_cast<double>(i % 5);
+        batch[i].Mode = dcModeIdle;
+    }
+    Main->ShowReadingsBatch(batch);
+    EXPECT_EQ(Main->Series1->Count(), 0);
+    EXPECT_EQ(Main->Label_Hot->Caption(), "-");
+    EXPECT_EQ(Main->Label_Cold->Caption(), "14.0");
+    ASSERT_EQ(Main->Series2->Count(), 450);
+    EXPECT_EQ(Main->Series2->XValues()->Last(), 1200);
+    TChartAxis* bottom = Main->Chart_Tcoldhot->BottomAxis();
+    EXPECT_EQ(bottom->Minimum(), 1200 - 450);
+    EXPECT_EQ(bottom->Maximum(), 1200 + 50);
+}
+
+// File, Disconnect in the middle of a Z-meter measurement: no samples come
+// any more, so the measurement ends at once (the operator chose to end the
+// link: no box), rather than waiting for them with "Cancel Measure" for ever.
+TEST_F(MainWindow, DisconnectEndsAZMeterMeasurementUnderWay) {
+    StartSimulator(6);
+    Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nI=100\nTm=5\nTstep=20\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 6."; },
+                          5000));
+    TForm_ZMeter* z = nullptr;
+    {
+        RecordedBoxes boxes;   // "TE Cooler not selected."
+        Main->ZAir1->Click();
+        z = Main->ZMeterWindow();
+        ASSERT_NE(z, nullptr);
+    }
+    Press(z->BitBtn_Measure);
+    ASSERT_EQ(z->BitBtn_Measure->Caption(), "Cancel Measure");
+    // Samples are coming in.
+    ASSERT_TRUE(PumpUntil([&] { return z->Chart->Series(0)->Count() > 10; }, 5000));
+
+    RecordedBoxes boxes;
+    Main->Disconnect1->Click();
+    EXPECT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 3000));
+    EXPECT_EQ(z->BitBtn_Measure->Caption(), "Measure");
+    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_EQ(Main->KwStatusDevice->Caption(), "Disconnected");
 }
 
 // The sensor warning stays centred in the client panel while it is up, also
