@@ -34,7 +34,11 @@ void TKwFrameController::DescribeClass(TClassBuilder<TKwFrameController>& c) {
     FrameStyleProperty(c, "FrameHotStyle", &T::FrameHotStyle, &T::SetFrameHotStyle).Default(fsFlatBold);
     c.Property("FrameSides", &T::FrameSides, &T::SetFrameSides).Default(AllSides);
     FrameStyleProperty(c, "FrameStyle", &T::FrameStyle, &T::SetFrameStyle).Default(fsFlat);
-    c.Property("FrameVisible", &T::FrameVisible, &T::SetFrameVisible).Default(false);
+    // Hot tracking turns the frame on as it is read (it comes first), so a
+    // frame switched off under hot tracking is written to stay off.
+    c.Property("FrameVisible", &T::FrameVisible, &T::SetFrameVisible)
+        .Default(false)
+        .InstanceDefault([](const T& fc) { return fc.FrameHotTrack(); });
     c.Property("FramingPreference", &T::FramingPreference, &T::SetFramingPreference).Default(fpXPThemes);
     c.Property("RegIniFile", &T::RegIniFile, &T::SetRegIniFile);
 }
@@ -316,7 +320,11 @@ void TKwDialogComponent::DescribeClass(TClassBuilder<TKwDialogComponent>& c) {
     c.Property("CenterToParent", &T::CenterToParent, &T::SetCenterToParent).Default(false);
     c.Property("OriginLeft", &T::OriginLeft).Default(100);
     c.Property("OriginTop", &T::OriginTop).Default(100);
-    c.Property("Position", &T::Position, &T::SetPosition).Default(poScreenCenter);
+    // CenterToParent sets the position as it is read (it comes first): the
+    // position is written whenever it is not the one that setting gives.
+    c.Property("Position", &T::Position, &T::SetPosition)
+        .Default(poScreenCenter)
+        .InstanceDefault([](const T& d) { return d.CenterToParent() ? poOwnerFormCenter : poScreenCenter; });
 }
 
 TKwDialogComponent::TKwDialogComponent(TComponent* AOwner)

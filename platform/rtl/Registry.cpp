@@ -612,7 +612,8 @@ bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
     }
     FCurrentPath = path;
     FOpen = true;
-    FReadOnly = false;
+    // Opened without the right to set values, the key takes no writes.
+    FReadOnly = (FAccess & KEY_SET_VALUE) == 0;
     return Succeeded();
 }
 

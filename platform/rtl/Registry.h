@@ -2,8 +2,8 @@
 // typed values (string, expandable string, integer, binary), kept in one file
 // in the user's configuration folder (Files.h: UserConfigFolder, file
 // "registry"). The seven predefined roots are separate sub-trees. Key and value
-// names match ignoring ASCII case. Access masks are accepted and ignored, but a
-// key opened read-only is never written through.
+// names match ignoring ASCII case. Of an access mask only the right to set values
+// counts: a key opened without it, or opened read-only, is never written through.
 //
 // The file is read again whenever it changed on disk (its identity, size or
 // times differ) and written atomically after every change, so all objects of

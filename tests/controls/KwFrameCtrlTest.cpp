@@ -7,6 +7,8 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/ComponentStream.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -190,4 +192,95 @@ TEST(KwFrameController, FrameStylesReadOnlyTheirElevenNames) {
     TKwFrameController fc(nullptr);
     fc.SetFrameStyle(fsStatus);
     EXPECT_EQ(GetEnumProp(&fc, "FrameStyle"), "fsStatus");
+}
+
+// Every published setting, changed at run time, comes back from the form
+// stream. Hot tracking turns the frame on as it is read, so a frame switched
+// off after hot tracking was switched on must survive that.
+TEST(KwFrameController, EverySettingSurvivesTheFormStream) {
+    TForm form(nullptr);
+    auto* store = new TKwRegIniFile(&form);
+    store->SetName("Store");
+    auto* fc = new TKwFrameController(&form);
+    fc->SetName("Frames");
+    fc->SetColor(clYellow);
+    fc->SetFlatButtonColor(clRed);
+    fc->SetFlatButtons(false);
+    fc->SetDisabledColor(clGray);
+    fc->SetReadOnlyColor(clLime);
+    fc->SetReadOnlyColorOnFocus(true);
+    fc->SetFocusColor(clAqua);
+    fc->SetFrameColor(clNavy);
+    fc->SetFrameHotColor(clMaroon);
+    fc->SetFrameHotTrack(true);
+    fc->SetFrameVisible(false);
+    fc->SetFrameHotStyle(fsRaised);
+    fc->SetFrameSides(TSides{sdLeft, sdBottom});
+    fc->SetFrameStyle(fsBump);
+    fc->SetFramingPreference(fpCustomFraming);
+    fc->SetRegIniFile(store);
+
+    TForm back(nullptr);
+    ComponentFromText(ComponentToText(&form), &back);
+    auto* b = dynamic_cast<TKwFrameController*>(back.FindComponent("Frames"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Color(), clYellow);
+    EXPECT_FALSE(b->ParentColor());
+    EXPECT_EQ(b->FlatButtonColor(), clRed);
+    EXPECT_FALSE(b->FlatButtons());
+    EXPECT_EQ(b->DisabledColor(), clGray);
+    EXPECT_EQ(b->ReadOnlyColor(), clLime);
+    EXPECT_TRUE(b->ReadOnlyColorOnFocus());
+    EXPECT_EQ(b->FocusColor(), clAqua);
+    EXPECT_EQ(b->FrameColor(), clNavy);
+    EXPECT_EQ(b->FrameHotColor(), clMaroon);
+    EXPECT_TRUE(b->FrameHotTrack());
+    EXPECT_FALSE(b->FrameVisible());
+    EXPECT_EQ(b->FrameHotStyle(), fsRaised);
+    EXPECT_EQ(b->FrameSides(), (TSides{sdLeft, sdBottom}));
+    EXPECT_EQ(b->FrameStyle(), fsBump);
+    EXPECT_EQ(b->FramingPreference(), fpCustomFraming);
+    EXPECT_EQ(b->RegIniFile(), back.FindComponent("Store"));
+
+    // The frame's visibility in all four combinations with hot tracking.
+    for (bool hot : {false, true})
+        for (bool visible : {false, true}) {
+            TForm f(nullptr);
+            auto* c = new TKwFrameController(&f);
+            c->SetName("C");
+            c->SetFrameHotTrack(hot);
+            c->SetFrameVisible(visible);
+            TForm g(nullptr);
+            ComponentFromText(ComponentToText(&f), &g);
+            auto* r = dynamic_cast<TKwFrameController*>(g.FindComponent("C"));
+            EXPECT_EQ(r->FrameHotTrack(), hot);
+            EXPECT_EQ(r->FrameVisible(), visible) << "hot tracking " << hot;
+        }
+}
+
+// The dialog's place comes back as it was set, also a position chosen after
+// centring on the parent was asked for.
+TEST(KwDialogComponent, ItsPlaceSurvivesTheFormStream) {
+    struct Case {
+        bool Center;
+        TPosition Position;
+    } cases[] = {{false, poScreenCenter}, {true, poOwnerFormCenter}, {true, poScreenCenter},
+                 {false, poOwnerFormCenter}, {true, poDesigned}};
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        auto* d = new TKwDialogComponent(&form);
+        d->SetName("Dialog");
+        d->SetCenterToParent(c.Center);
+        d->SetPosition(c.Position);
+        d->OriginLeft = 7;
+        d->OriginTop = 9;
+        TForm back(nullptr);
+        ComponentFromText(ComponentToText(&form), &back);
+        auto* b = dynamic_cast<TKwDialogComponent*>(back.FindComponent("Dialog"));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->CenterToParent(), c.Center);
+        EXPECT_EQ(b->Position(), c.Position) << c.Center;
+        EXPECT_EQ(b->OriginLeft, 7);
+        EXPECT_EQ(b->OriginTop, 9);
+    }
 }

@@ -124,3 +124,40 @@ TEST_F(KwRegIniTest, AKeyThatCannotBeOpenedSaysWhy) {
         }
     }
 }
+
+// The access rights decide what the store may do with the key: without the
+// right to set values a write fails and the value stays as it was.
+TEST_F(KwRegIniTest, WritesNeedTheRightToSetValues) {
+    {
+        TKwRegIniFile owner(nullptr);
+        owner.SetPathType(ptRegistry);
+        owner.SetPath("\\Software\\KwTest");
+        owner.WriteInteger("Frame", "Style", 3);
+    }
+    struct Case {
+        TKwRegAccess Access;
+        bool MayWrite;
+    } cases[] = {{TKwRegAccess{keyRead}, false},
+                 {TKwRegAccess{keyQueryValue, keyEnumerateSubKeys}, false},
+                 {TKwRegAccess{keyWrite}, true},
+                 {TKwRegAccess{keySetValue}, true},
+                 {TKwRegAccess{keyAllAccess}, true}};
+    int value = 3;
+    for (const Case& c : cases) {
+        TKwRegIniFile store(nullptr);
+        store.SetPathType(ptRegistry);
+        store.SetPath("\\Software\\KwTest");
+        store.SetRegAccess(c.Access);
+        if (c.MayWrite) {
+            EXPECT_NO_THROW(store.WriteInteger("Frame", "Style", ++value));
+        } else {
+            EXPECT_EQ(store.ReadInteger("Frame", "Style", 0), value);
+            EXPECT_THROW(store.WriteInteger("Frame", "Style", 99), ERegistryException);
+            EXPECT_THROW(store.WriteString("Frame", "Name", "x"), ERegistryException);
+        }
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\KwTest\\Frame"));
+        EXPECT_EQ(reg.ReadInteger("Style"), value) << RegAccessMask(c.Access);
+        EXPECT_FALSE(reg.ValueExists("Name"));
+    }
+}
