@@ -145,7 +145,13 @@ void TKwMenuController::Loaded() {
 void TKwMenuController::Notification(TComponent* AComponent, TOperation Operation) {
     inherited::Notification(AComponent, Operation);
     if (Operation == opRemove) {
-        FItems.erase(std::remove(FItems.begin(), FItems.end(), AComponent), FItems.end());
+        auto it = std::find(FItems.begin(), FItems.end(), AComponent);
+        if (it == FItems.end()) return;
+        // An item the form hands on keeps living: it is unhooked, or it would
+        // go on calling this controller after it is gone. An item being freed
+        // is only forgotten (its handlers are already destroyed).
+        if (!AComponent->ComponentState().Contains(csDestroying)) CleanupMenuItem(static_cast<TMenuItem*>(AComponent));
+        else FItems.erase(it);
         return;
     }
     if (ComponentState().Contains(csLoading)) return;   // Loaded hooks everything at once

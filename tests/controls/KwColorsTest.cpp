@@ -114,6 +114,28 @@ TEST(KwMenuController, HooksTheFormsItemsButLeavesSelfDrawnOnes) {
     EXPECT_EQ(own->OnAdvancedDrawItem.Target(), &painter);
 }
 
+// An item the form hands to another owner lives on: the controller lets go of
+// it, so it neither stays in the controller's look nor calls a controller
+// that is freed afterwards; given back, it is hooked again.
+TEST(KwMenuController, AnItemTheFormHandsOnIsUnhooked) {
+    TComponent form(nullptr), other(nullptr);
+    auto* controller = new TKwMenuController(&form);
+    auto* item = new TMenuItem(&form);
+    ASSERT_EQ(item->OnAdvancedDrawItem.Target(), controller);
+    form.RemoveComponent(item);
+    other.InsertComponent(item);
+    EXPECT_FALSE(static_cast<bool>(item->OnAdvancedDrawItem));
+    EXPECT_FALSE(static_cast<bool>(item->OnMeasureItem));
+
+    other.RemoveComponent(item);
+    form.InsertComponent(item);
+    EXPECT_EQ(item->OnAdvancedDrawItem.Target(), controller);
+    form.RemoveComponent(item);
+    other.InsertComponent(item);
+    delete controller;
+    EXPECT_FALSE(static_cast<bool>(item->OnAdvancedDrawItem));
+}
+
 TEST(KwMenuController, MeasuresSeparatorsAndWidensPopupItems) {
     TComponent form(nullptr);
     auto* menu = new TPopupMenu(&form);
