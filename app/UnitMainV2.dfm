@@ -13,112 +13,182 @@ object Form_Main_: TForm_Main_
     Left = 0
     Top = 680
     Width = 1000
-    Height = 20
+    Height = 19
     Align = alBottom
+    AutoStyle = False
+    BorderInner = fsNone
+    BorderOuter = fsStatus
+    BorderWidth = 0
     object KwStatusDevice: TKwStatusPane
       Left = 0
       Top = 0
       Width = 200
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taLeftJustify
       Caption = 'Disconnected'
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwField_ZM: TKwFieldStatus
       Left = 200
       Top = 0
       Width = 62
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taCenter
       Caption = 'ZM'
       Enabled = False
+      AutoSize = True
+      CaptionOffset = 0
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwField_TECSTAB: TKwFieldStatus
       Left = 262
       Top = 0
       Width = 62
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taCenter
       Caption = 'TECSTAB'
       Enabled = False
+      AutoSize = True
+      CaptionOffset = 0
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwField_H1: TKwFieldStatus
       Left = 324
       Top = 0
       Width = 62
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taCenter
       Caption = 'H1'
       Enabled = False
+      AutoSize = True
+      CaptionOffset = 0
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwField_H2: TKwFieldStatus
       Left = 386
       Top = 0
       Width = 62
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taCenter
       Caption = 'H2'
       Enabled = False
+      AutoSize = True
+      CaptionOffset = 0
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwField_TERM: TKwFieldStatus
       Left = 448
       Top = 0
       Width = 62
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taCenter
       Caption = 'TERM'
       Enabled = False
+      AutoSize = True
+      CaptionOffset = 0
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwField_VAC: TKwFieldStatus
       Left = 510
       Top = 0
       Width = 62
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taCenter
       Caption = 'VAC'
       Enabled = False
+      AutoSize = True
+      CaptionOffset = 0
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwField_T2CHL: TKwFieldStatus
       Left = 572
       Top = 0
       Width = 62
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taCenter
       Caption = 'T2CHL'
       Enabled = False
+      AutoSize = True
+      CaptionOffset = 0
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwField_DBG: TKwFieldStatus
       Left = 634
       Top = 0
       Width = 62
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taCenter
       Caption = 'DBG'
       Enabled = False
+      AutoSize = True
+      CaptionOffset = 0
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwGlyphStatus1: TKwGlyphStatus
       Left = 696
       Top = 0
       Width = 23
-      Height = 20
+      Height = 19
+      Align = alLeft
       Images = ImageList_Led
       ImageIndex = 0
       DisabledIndex = 2
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwStatus_Corr: TKwStatusPane
       Left = 719
       Top = 0
       Width = 60
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taCenter
       Caption = 'CORR'
       Enabled = False
+      AutoSize = True
+      CaptionOffset = 0
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
     object KwStatusPane1: TKwStatusPane
       Left = 779
       Top = 0
       Width = 200
-      Height = 20
+      Height = 19
+      Align = alLeft
       Alignment = taLeftJustify
+      FrameStyle = fsStatus
+      BlinkIntervalOff = 1000
+      BlinkIntervalOn = 1000
     end
   end
   object KwSizePanel1: TKwSizePanel

@@ -79,6 +79,14 @@ TKwStatusBar::~TKwStatusBar() = default;
 void TKwStatusBar::Loaded() {
     inherited::Loaded();
     if (AutoStyle) AdjustStyle();
+    // The panes were stored for the width the bar was stored with: that is
+    // the width the first resize scales from, also when the form's window
+    // was made (and sized) while the bar was still loading.
+    if (FFirstResize) {
+        FFirstResize = false;
+        FWidthChange = 0;
+        FLastWidth = Width();
+    }
 }
 
 void TKwStatusBar::AdjustStyle() {

@@ -16,7 +16,9 @@
 #include "support/PostedAction.h"
 #include "platform/win/Menus.h"
 #include "app/Addtype.h"
+#include "controls/KwBlink.h"
 #include "controls/KwEdit.h"
+#include "controls/KwStatus.h"
 #include "app/HistoryUnit.h"
 #include "app/UnitPropForm.h"
 #include "app/UnitPropert.h"
@@ -376,6 +378,41 @@ TEST_F(MainWindow, ComesUpUsableWithoutTesterAndCloses) {
     GlobalSettings.Constants.Cp = 1001;
     Main->Close();
     EXPECT_NE(FileBytes(Folder->Path("Parameters.ini")).find("Cp=1001"), std::string::npos);
+}
+
+// The status bar as the main window shows it: 19 pixels high in its own
+// status frame, the panes side by side from the left, each in a status frame
+// (a full one-pixel corner, where the flat frame cuts it), the status bit
+// panes as wide as their captions, and all of them blinking a second on and
+// a second off.
+TEST_F(MainWindow, TheStatusBarShowsItsPanesInStatusFramesSideBySide) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->SetWindowState(wsNormal);
+    Main->SetBounds(0, 0, 1024, 740);
+    Main->Show();
+    Pump(20);
+    TKwStatusBar* bar = Main->KwStatusBar1;
+    EXPECT_EQ(bar->Height(), 19);
+    EXPECT_FALSE(bar->AutoStyle);
+    EXPECT_EQ(bar->BorderOuter(), fsStatus);
+    EXPECT_EQ(BlinkingControls->IntervalOn(), 1000);
+    EXPECT_EQ(BlinkingControls->IntervalOff(), 1000);
+
+    TKwCustomStatusPane* const panes[] = {Main->KwStatusDevice, Main->KwField_ZM,    Main->KwField_TECSTAB,
+                                          Main->KwField_H1,     Main->KwField_H2,    Main->KwField_TERM,
+                                          Main->KwField_VAC,    Main->KwField_T2CHL, Main->KwField_DBG,
+                                          Main->KwGlyphStatus1, Main->KwStatus_Corr, Main->KwStatusPane1};
+    EXPECT_EQ(Main->KwStatusDevice->Width(), 200);
+    // "ZM" is 16 pixels wide in the bar's 8-point font: 16 + 2 + 0 + 6.
+    EXPECT_EQ(Main->KwField_ZM->Width(), 24);
+    for (size_t i = 1; i < std::size(panes); ++i)
+        EXPECT_EQ(panes[i]->Left(), panes[i - 1]->Left() + panes[i - 1]->Width()) << panes[i]->Name().c_str();
+    for (TKwCustomStatusPane* pane : panes) {
+        SCOPED_TRACE(pane->Name().c_str());
+        EXPECT_EQ(pane->Align(), alLeft);
+        const TPoint corner = Main->ScreenToClient(pane->ClientToScreen(TPoint(pane->BorderWidth(), pane->BorderWidth())));
+        EXPECT_EQ(GetWindowPixel(Main->Handle(), corner.x, corner.y), static_cast<COLORREF>(ColorToRGB(clBtnShadow)));
+    }
 }
 
 TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {

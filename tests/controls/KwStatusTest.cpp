@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -136,6 +137,54 @@ TEST_F(KwStatusTest, PanesScaleInProportionWithoutDrifting) {
     FForm->SetWidth(1600);
     EXPECT_EQ(a->Width(), 400);
     EXPECT_EQ(b->Width(), 300);
+}
+
+// A form read back from its stream and given another width before it shows
+// (as a program restores its window's size) scales its panes from the width
+// the bar was stored with; a drag on the grip then goes on from there.
+TEST_F(KwStatusTest, PanesOfALoadedBarScaleFromItsStoredWidth) {
+    TForm form(nullptr);
+    static_cast<TComponent&>(form).SetName("Host");
+    form.SetBorderStyle(bsSizeable);
+    form.SetBounds(0, 0, 400, 200);
+    auto* bar = new TKwStatusBar(&form);
+    static_cast<TComponent*>(bar)->SetName("Bar");
+    bar->SetParent(&form);
+    bar->AutoScalePanes = true;
+    for (auto [name, width] : {std::pair{"A", 200}, std::pair{"B", 100}}) {
+        auto* pane = new TKwStatusPane(&form);
+        static_cast<TComponent*>(pane)->SetName(name);
+        pane->SetParent(bar);
+        pane->SetWidth(width);
+        pane->SetAlign(alLeft);
+    }
+    const std::string text = ComponentToText(&form);
+
+    FForm = NewForm<TForm>(nullptr);
+    ComponentFromText(text, FForm);
+    auto* bar2 = dynamic_cast<TKwStatusBar*>(FForm->FindComponent("Bar"));
+    auto* a = dynamic_cast<TKwStatusPane*>(FForm->FindComponent("A"));
+    auto* b = dynamic_cast<TKwStatusPane*>(FForm->FindComponent("B"));
+    ASSERT_TRUE(bar2 && a && b);
+    ASSERT_EQ(bar2->Width(), 400);
+    FForm->SetBounds(0, 0, 600, 200);
+    FForm->Show();
+    Settle();
+    ASSERT_EQ(bar2->Width(), 600);
+    EXPECT_EQ(a->Width(), 300);
+    EXPECT_EQ(b->Width(), 150);
+
+    const TPoint from = bar2->ClientToScreen(TPoint(bar2->Width() - 4, 10));
+    InputMouseMove(POINT{from.x, from.y});
+    InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
+    Application->ProcessMessages();
+    InputMouseMove(POINT{from.x + 200, from.y});
+    Application->ProcessMessages();
+    InputMouseButton(POINT{from.x + 200, from.y}, MouseButton::Left, false);
+    Settle();
+    ASSERT_EQ(bar2->Width(), 800);
+    EXPECT_EQ(a->Width(), 400);
+    EXPECT_EQ(b->Width(), 200);
 }
 
 TEST_F(KwStatusTest, AutoStyleResetsTheFramesWhenLoading) {
