@@ -4497,6 +4497,7 @@ struct RealisedFont {
         std::atomic<bool> made{false};
         QImage coverage;   // Format_Alpha8
         int dx = 0, dy = 0; // top-left relative to the origin
+        QRect ink;          // the part of the coverage that is not 0 (in its own pixels)
     };
     mutable GlyphMask masks[256];
     mutable std::atomic<long long> maskBytes{0};
@@ -4565,6 +4566,11 @@ struct RealisedFont {
         m.dy = box.top();
         if (!box.isEmpty()) {
             m.coverage = Render(c, box);
+            for (int y = 0; y < m.coverage.height(); ++y) {
+                const uchar* row = m.coverage.constScanLine(y);
+                for (int x = 0; x < m.coverage.width(); ++x)
+                    if (row[x]) m.ink |= QRect(x, y, 1, 1);
+            }
             maskBytes += m.coverage.sizeInBytes();
             gGlyphBytesChanges.fetch_add(1, std::memory_order_release);
         }
@@ -4888,12 +4894,14 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                     tg.touch(r.left(), r.top(), r.right() + 1);
                     tg.touch(r.left(), r.bottom(), r.right() + 1);
                     // The mask's rows by address: a call into Qt per row costs more than its pixels.
+                    // Only the inked part is visited: the rest is 0 and leaves its pixels.
                     const uchar* const maskBits = m.coverage.constBits();
                     const qsizetype maskStride = m.coverage.bytesPerLine();
-                    for (int ty = r.top(); ty <= r.bottom(); ++ty) {
-                        const uchar* cov = maskBits + maskStride * (ty - g.top()) + (r.left() - g.left());
-                        auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + r.left();
-                        for (int k = 0; k < r.width(); ++k) {
+                    const QRect inked = m.ink.translated(g.topLeft()).intersected(r);
+                    for (int ty = inked.top(); ty <= inked.bottom(); ++ty) {
+                        const uchar* cov = maskBits + maskStride * (ty - g.top()) + (inked.left() - g.left());
+                        auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + inked.left();
+                        for (int k = 0; k < inked.width(); ++k) {
                             int c = cov[k];
                             if (!c) continue;
                             if (c >= 255) { dst[k] = 0xFF000000u | rgb; continue; }
@@ -4940,6 +4948,9 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
     QImage cov(box.size(), QImage::Format_Alpha8);
     cov.fill(0);
     const int covWidth = cov.width(), covHeight = cov.height();
+    // The part of the coverage glyph images were copied into; all of it once
+    // a painter drew.
+    QRect written;
     {
         std::lock_guard<std::mutex> engine(rf.engineLock);
         QTransform t = f.toTarget * QTransform::fromTranslate(-box.left(), -box.top());
@@ -4952,6 +4963,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 painter->setRenderHint(QPainter::Antialiasing, rf.aa);
                 painter->setRenderHint(QPainter::TextAntialiasing, rf.aa);
                 painter->setTransform(t);
+                written = QRect(0, 0, covWidth, covHeight);
             }
             return *painter;
         };
@@ -4993,6 +5005,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 if (!turned) continue;
                 const fontengine::Size::Image& g = *turned;
                 const int gx = int(fx >> 6) + g.left, gy = int((fy + 32) >> 6) + g.top;
+                written |= QRect(gx, gy, g.width, g.height).intersected(QRect(0, 0, covWidth, covHeight));
                 for (int y = std::max(0, -gy); y < g.height && gy + y < covHeight; ++y) {
                     const std::uint8_t* src = g.coverage.data() + std::ptrdiff_t(y) * g.width;
                     uchar* dst = covRows + covRowBytes * (gy + y);
@@ -5036,12 +5049,13 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
         const qsizetype stride = tg.img->bytesPerLine();
         const uchar* const covBits = cov.constBits();
         const qsizetype covStride = cov.bytesPerLine();
-        for (int y = 0; y < covHeight; ++y) {
+        // Outside what was written the coverage is 0 and leaves its pixels.
+        for (int y = written.top(); y <= written.bottom(); ++y) {
             const uchar* line = covBits + covStride * y;
             const int ty = box.top() + y;
             auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + box.left();
             int first = -1, last = -1;
-            for (int x = 0; x < covWidth; ++x) {
+            for (int x = written.left(); x <= written.right(); ++x) {
                 const int c = line[x];
                 if (!c) continue;
                 if (first < 0) first = x;
