@@ -165,8 +165,9 @@ inline std::uint32_t Rop3(std::uint32_t rop, std::uint32_t p, std::uint32_t s, s
 
 // A run of 32-bit pixels set to one value, 16 bytes at a time where the
 // processor has them (the compiler leaves such a loop scalar at this
-// optimisation level).
-inline void FillPixels(std::uint32_t* p, size_t n, std::uint32_t v) {
+// optimisation level). Aligned to a cache line, so its loop lies in one
+// wherever the code around it moves (it ran at half speed across two).
+[[gnu::aligned(64)]] inline void FillPixels(std::uint32_t* p, size_t n, std::uint32_t v) {
 #if defined(__SSE2__)
     const __m128i q = _mm_set1_epi32(int(v));
     for (; n >= 8; n -= 8, p += 8) {
