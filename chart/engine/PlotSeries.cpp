@@ -1328,13 +1328,13 @@ bool TCustomSeries::CanDrawColumns() {
            !dynamic_cast<TPointSeries*>(this) && PlotPenDrawsThinSolid(DrawLinePen());
 }
 
-// What DrawValue draws for every point of a plain 2D line, with runs of
-// points in one pixel column reduced to those that add pixels.
 namespace {
 // The pixels of the points a line pass draws, made at once.
 thread_local std::vector<POINT> gColumnAt;
 }  // namespace
 
+// What DrawValue draws for every point of a plain 2D line, with runs of
+// points in one pixel column reduced to those that add pixels.
 void TCustomSeries::DrawColumns() {
     TCanvas3D* c = Canvas3D();
     if (FirstDrawnIndex < 0) return;
