@@ -135,7 +135,7 @@ void TLiveTemperatures::Extremes(const std::vector<TPoint>& points, double& smal
 
 void TLiveTemperatures::AddHot(double t) {
     FHot.push_back({FHot.empty() ? 1.0 : FHot.back().X + 1.0, t});
-    HotText = FormatFloat("0.0", t);
+    FHotText = t;
     FHotSmallest = FHot.size() == 1 ? t : std::min(FHotSmallest, t);
     FHotLargest = FHot.size() == 1 ? t : std::max(FHotLargest, t);
     Band(FHotSmallest, FHotLargest, HotMin, HotMax);
@@ -144,17 +144,21 @@ void TLiveTemperatures::AddHot(double t) {
 
 void TLiveTemperatures::AddCold(double t) {
     FCold.push_back({FCold.empty() ? 1.0 : FCold.back().X + 1.0, t});
-    ColdText = FormatFloat("0.0", t);
+    FColdText = t;
     FColdSmallest = FCold.size() == 1 ? t : std::min(FColdSmallest, t);
     FColdLargest = FCold.size() == 1 ? t : std::max(FColdLargest, t);
     Band(FColdSmallest, FColdLargest, ColdMin, ColdMax);
     // The hot point of the same number: the two series scroll together.
     const int index = static_cast<int>(FCold.size()) - 1 + FColdOffset - FHotOffset;
     if (index >= 0 && index < static_cast<int>(FHot.size()))
-        DifferenceText = FormatFloat("0.0", FHot[index].Y - t);
+        FDifferenceText = FHot[index].Y - t;
     // The hot side's points scroll both; without them (a tester that gives
     // no hot side) the cold side's do.
     if (static_cast<int>(FCold.size()) >= KeepPoints) ScrollTemperatureChart();
+}
+
+AnsiString TLiveTemperatures::Text(const std::optional<double>& value) {
+    return value ? FormatFloat("0.0", *value) : AnsiString("-");
 }
 
 void TLiveTemperatures::Clear() {
@@ -399,7 +403,7 @@ void TForm_Main_::ShowNotConnected() {
     KwStatusPane1->SetCaption("");
     ShowSensorError(weNone);
     FLive.Clear();
-    FLive.HotText = FLive.ColdText = FLive.DifferenceText = "-";
+    FLive.ForgetTexts();
     UpdateLiveChart();
     Label_SetPoint->SetCaption("-");
 }
@@ -633,9 +637,9 @@ void TForm_Main_::UpdateLiveChart() {
         KeepRoomForTheLastBottomLabel(Chart_Tcoldhot, FLastBottomLabel);
     }
     PaceLiveChartPaint();
-    Label_Hot->SetCaption(FLive.HotText);
-    Label_Cold->SetCaption(FLive.ColdText);
-    Label_Diff->SetCaption(FLive.DifferenceText);
+    Label_Hot->SetCaption(FLive.HotText());
+    Label_Cold->SetCaption(FLive.ColdText());
+    Label_Diff->SetCaption(FLive.DifferenceText());
 }
 
 // Drawn now when the last drawing is LivePaintGapMs old. Sooner it waits for

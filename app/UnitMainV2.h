@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The serial worker the main window runs: at most one at a time.
@@ -79,13 +80,21 @@ public:
     const std::vector<TPoint>& Cold() const { return FCold; }
     double HotMin = -20, HotMax = 80, ColdMin = -20, ColdMax = 80;
     double BottomMin = 1, BottomMax = 500;
-    AnsiString HotText = "-", ColdText = "-", DifferenceText = "-";
+    // The label texts of the last readings, "-" before the first (and after
+    // ForgetTexts). Made when asked: a hand-over brings several readings and
+    // only its last ones are shown.
+    AnsiString HotText() const { return Text(FHotText); }
+    AnsiString ColdText() const { return Text(FColdText); }
+    AnsiString DifferenceText() const { return Text(FDifferenceText); }
+    void ForgetTexts() { FHotText = FColdText = FDifferenceText = std::nullopt; }
 
 private:
     // The band around a smallest and largest reading.
     static void Band(double smallest, double largest, double& lo, double& hi);
     static void Extremes(const std::vector<TPoint>& points, double& smallest, double& largest);
+    static AnsiString Text(const std::optional<double>& value);
     std::vector<TPoint> FHot, FCold;
+    std::optional<double> FHotText, FColdText, FDifferenceText;
     // The smallest and largest reading kept of each, kept up as points come
     // and go, so a reading costs no walk over all the points kept.
     double FHotSmallest = 0, FHotLargest = 0, FColdSmallest = 0, FColdLargest = 0;

@@ -2,6 +2,10 @@
 // reading handed over (live points, labels, panes) and the window repainted,
 // up to the frame in the window, in main-thread time per reading. The goal
 // is under 1 ms.
+// BM_HandOverDrawn is the program idle and connected: a hand-over of the
+// readings of 200 ms and the chart drawn once for them, as the pacing does;
+// under callgrind (--toggle-collect=*DrawHandOver*) it gives the
+// instructions of one redraw.
 #include "app/UnitMainV2.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
@@ -13,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -50,6 +55,34 @@ void BM_ReadingAddedAndRepainted(benchmark::State& state) {
     state.counters["points kept"] = static_cast<double>(form->LiveChart().Hot().size());
 }
 BENCHMARK(BM_ReadingAddedAndRepainted)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// One hand-over of nine readings (the worker's 200 ms at its poll gap), the
+// chart drawn, the frame in the window. The temperatures are the tester's:
+// two decimals, near the room's when idle.
+[[gnu::noinline]] void DrawHandOver(TForm_Main_* form, int& n) {
+    std::vector<IDeviceMainWindow::TTimedReadings> batch(9);
+    for (auto& item : batch) {
+        item.Readings.Read = 0xFFFF;
+        item.Readings.T1 = std::round(2500 + 3 * std::sin(n * 0.05)) / 100;
+        item.Readings.T2 = std::round(2490 + 4 * std::cos(n * 0.07)) / 100;
+        item.Mode = dcModeIdle;
+        item.ElapsedMs = static_cast<Cardinal>(++n * 22);
+    }
+    form->ShowReadingsBatch(batch);
+    // Drawn whatever the clock says, as the pacing does once per hand-over.
+    form->Chart_Tcoldhot->Invalidate();
+    FlushPaint();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->repaint();
+}
+
+void BM_HandOverDrawn(benchmark::State& state) {
+    TForm_Main_* form = MainWindow();
+    int n = 0;
+    for (auto _ : state) DrawHandOver(form, n);
+    state.counters["points kept"] = static_cast<double>(form->LiveChart().Hot().size());
+}
+BENCHMARK(BM_HandOverDrawn)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
 

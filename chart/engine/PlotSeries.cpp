@@ -1328,6 +1328,11 @@ bool TCustomSeries::CanDrawColumns() {
            !dynamic_cast<TPointSeries*>(this) && PlotPenDrawsThinSolid(DrawLinePen());
 }
 
+namespace {
+// The pixels of the points a line pass draws, made at once.
+thread_local std::vector<POINT> gColumnAt;
+}  // namespace
+
 // What DrawValue draws for every point of a plain 2D line, with runs of
 // points in one pixel column reduced to those that add pixels.
 void TCustomSeries::DrawColumns() {
@@ -1338,7 +1343,16 @@ void TCustomSeries::DrawColumns() {
     const int lastShown = forward ? LastDrawnIndex : FirstDrawnIndex;
     const TColor lineColor = DrawSeriesColor();
     // Points are null only through their own colour, the palette or a colourless series.
-    const bool mayBeNull = HasPointColors() || ColorEachPoint() || GetSeriesColor() == clNone || FPassColor == clNone;
+    bool mayBeNull = ColorEachPoint() || GetSeriesColor() == clNone || FPassColor == clNone;
+    if (!mayBeNull && HasPointColors()) {
+        // Then only a point's own colour can be none: looked for once over the
+        // points drawn, not asked point by point (a series given its own
+        // colour for every point keeps the drawing by pixel columns).
+        const auto& colors = PointColors();
+        const size_t end = std::min(colors.size(), static_cast<size_t>(LastDrawnIndex) + 1);
+        for (size_t i = static_cast<size_t>(FirstDrawnIndex); i < end && !mayBeNull; ++i)
+            mayBeNull = colors[i] == clNone;
+    }
     TColumnPolyline line(c, ColumnBuffer);
     bool prepared = false;
     auto segment = [&](int PX, int PY, int QX, int QY) {
@@ -1354,11 +1368,30 @@ void TCustomSeries::DrawColumns() {
         }
         line.LineTo(QX, QY);
     };
+    // The points' pixels as CalcXPos and CalcYPos give them, all at once
+    // where those are the axes' own linear mapping: a line series not
+    // stacked (other types may place their points their own way).
+    const POINT* at = nullptr;
+    {
+        TChartAxis* h = GetHorizAxis();
+        TChartAxis* v = GetVertAxis();
+        TChartAxis::TPosValuesKey kh, kv;
+        const int n = LastDrawnIndex - FirstDrawnIndex + 1;
+        if (typeid(*this) == typeid(TLineSeries) && !IsStacking() && h && v && n > 0 &&
+            LastDrawnIndex < XValues()->Count() && LastDrawnIndex < YValues()->Count() && h->PosValuesKey(true, kh) &&
+            v->PosValuesKey(false, kv)) {
+            static_assert(sizeof(POINT) == 2 * sizeof(int) && offsetof(POINT, y) == sizeof(int));
+            gColumnAt.resize(static_cast<size_t>(n));
+            h->CalcPosValues(true, XValues()->Values() + FirstDrawnIndex, n, &gColumnAt[0].x, 2);
+            v->CalcPosValues(false, YValues()->Values() + FirstDrawnIndex, n, &gColumnAt[0].y, 2);
+            at = gColumnAt.data();
+        }
+    }
     int prevX = 0, prevY = 0;
     bool prevNull = true;
     auto point = [&](int i) {
         const bool isNull = mayBeNull && GetValueColor(i) == clNone;
-        const int x = CalcXPos(i), y = CalcYPos(i);
+        const int x = at ? at[i - FirstDrawnIndex].x : CalcXPos(i), y = at ? at[i - FirstDrawnIndex].y : CalcYPos(i);
         if (prevNull) {
             prevX = x;
             prevY = y;

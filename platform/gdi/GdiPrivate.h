@@ -77,7 +77,9 @@ struct GdiBrush : GdiObject {
 };
 
 struct GdiFont : GdiObject {
-    GdiFont() : GdiObject(OBJ_FONT) {}
+    // Serials are shared with pens: unique among both.
+    GdiFont() : GdiObject(OBJ_FONT), serial(NextPenSerial()) {}
+    const std::uint64_t serial;   // a font made at a freed one's address is told apart
     LOGFONT lf;
 };
 

@@ -165,8 +165,9 @@ inline std::uint32_t Rop3(std::uint32_t rop, std::uint32_t p, std::uint32_t s, s
 
 // A run of 32-bit pixels set to one value, 16 bytes at a time where the
 // processor has them (the compiler leaves such a loop scalar at this
-// optimisation level).
-inline void FillPixels(std::uint32_t* p, size_t n, std::uint32_t v) {
+// optimisation level). Aligned to a cache line, so its loop lies in one
+// wherever the code around it moves (it ran at half speed across two).
+[[gnu::aligned(64)]] inline void FillPixels(std::uint32_t* p, size_t n, std::uint32_t v) {
 #if defined(__SSE2__)
     const __m128i q = _mm_set1_epi32(int(v));
     for (; n >= 8; n -= 8, p += 8) {
@@ -330,6 +331,16 @@ struct PenPaintCache {
     double scale = 1;
     PenPaint paint;
 };
+
+struct RealisedFont;
+// The realised font a DC drew text with last, and what it was made from:
+// every label drawn or measured asks for it.
+struct DeviceFontCache {
+    const GdiFont* font = nullptr;   // nullptr: nothing kept
+    std::uint64_t serial = 0;
+    double sx = 1, sy = 1;
+    std::shared_ptr<const RealisedFont> realised;
+};
 }  // namespace
 
 struct HDC__ {
@@ -347,6 +358,7 @@ struct HDC__ {
     // Cosmetic pen style phase, carried along connected segments.
     int stylePhase = 0;
     PenPaintCache penPaint;
+    DeviceFontCache deviceFont;
     // Cached effective clip in target coordinates.
     bool clipValid = false;
     const QImage* clipImage = nullptr;   // the target and size the cache was made for
@@ -4486,6 +4498,7 @@ struct RealisedFont {
         std::atomic<bool> made{false};
         QImage coverage;   // Format_Alpha8
         int dx = 0, dy = 0; // top-left relative to the origin
+        QRect ink;          // the part of the coverage that is not 0 (in its own pixels)
     };
     mutable GlyphMask masks[256];
     mutable std::atomic<long long> maskBytes{0};
@@ -4554,6 +4567,11 @@ struct RealisedFont {
         m.dy = box.top();
         if (!box.isEmpty()) {
             m.coverage = Render(c, box);
+            for (int y = 0; y < m.coverage.height(); ++y) {
+                const uchar* row = m.coverage.constScanLine(y);
+                for (int x = 0; x < m.coverage.width(); ++x)
+                    if (row[x]) m.ink |= QRect(x, y, 1, 1);
+            }
             maskBytes += m.coverage.sizeInBytes();
             gGlyphBytesChanges.fetch_add(1, std::memory_order_release);
         }
@@ -4722,16 +4740,28 @@ FontRef Realise(const LOGFONT& lf) {
 }
 
 // The font a DC draws with, at device size (fonts scale with the mapping).
+// Kept by the DC while its font and scale stay: a font never changes once
+// made, and the one selected is held by the DC (its deletion waits for the
+// release), so the kept font's serial can be read without a live check.
 FontRef DeviceFont(HDC dc) {
+    DeviceFontCache& c = dc->deviceFont;
+    const double sy = std::fabs(ScaleY(dc->st)), sx = std::fabs(ScaleX(dc->st));
+    if (c.font && c.font == ObjectOf(dc->st.font) && c.serial == c.font->serial && c.sx == sx && c.sy == sy)
+        return c.realised;
     GdiFont* f = FontOf(dc->st.font);
     LOGFONT lf = f ? f->lf : LOGFONT{};
     if (!IdentityScale(dc->st)) {
-        double sy = std::fabs(ScaleY(dc->st)), sx = std::fabs(ScaleX(dc->st));
         lf.lfHeight = LONG(std::lround(lf.lfHeight * sy));
         if (lf.lfHeight == 0 && f && f->lf.lfHeight != 0) lf.lfHeight = f->lf.lfHeight < 0 ? -1 : 1;
         lf.lfWidth = LONG(std::lround(lf.lfWidth * sx));
     }
-    return Realise(lf);
+    FontRef realised = Realise(lf);
+    c.font = f;
+    c.serial = f ? f->serial : 0;
+    c.sx = sx;
+    c.sy = sy;
+    c.realised = realised;
+    return realised;
 }
 
 int EscapementTenths(HDC dc) {
@@ -4791,9 +4821,37 @@ inline void BlendPixel(Target& tg, int tx, int ty, int c, std::uint32_t rgb, boo
     tg.write(tx, ty, std::uint32_t(dr << 16 | dg << 8 | db));
 }
 
+// The text colour blended over a 32-bit pixel by a partial coverage (1..254),
+// as BlendPixel blends it. Text lies mostly on a plain background, so the
+// same colour over the same pixel by the same coverage comes again and
+// again: the last result per coverage is kept (a pure function of the three).
+struct CoverageBlends {
+    struct Entry {
+        std::uint32_t key = 0;   // the text colour with bit 31 set; 0: nothing kept
+        std::uint32_t pixel = 0, out = 0;
+    };
+    Entry kept[256];
+    [[gnu::always_inline]] std::uint32_t Blend(std::uint32_t d, std::uint32_t rgb, int c) {
+        Entry& e = kept[c];
+        const std::uint32_t key = rgb | 0x80000000u;
+        if (e.key == key && e.pixel == d) return e.out;
+        const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
+        int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+        dr += ((cr - dr) * c + 127) / 255;
+        dg += ((cg - dg) * c + 127) / 255;
+        db += ((cb - db) * c + 127) / 255;
+        e.key = key;
+        e.pixel = d;
+        e.out = 0xFF000000u | std::uint32_t(dr << 16 | dg << 8 | db);
+        return e.out;
+    }
+};
+thread_local CoverageBlends gCoverageBlends;
+
 void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* s, int n,
                 const std::vector<int>& adv, std::uint32_t rgb, const QRegion* extraClip) {
     if (!rf.size || n <= 0) return;
+    CoverageBlends& blends = gCoverageBlends;
     if (f.toTarget.type() <= QTransform::TxTranslate && !rf.italic && rf.xScale == 1) {
         // Upright text: glyph by glyph from the cached coverage.
         Target& tg = dc->target;
@@ -4836,20 +4894,19 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 if (!r.isEmpty()) {
                     tg.touch(r.left(), r.top(), r.right() + 1);
                     tg.touch(r.left(), r.bottom(), r.right() + 1);
-                    const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
-                    for (int ty = r.top(); ty <= r.bottom(); ++ty) {
-                        const uchar* cov = m.coverage.constScanLine(ty - g.top()) + (r.left() - g.left());
-                        auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + r.left();
-                        for (int k = 0; k < r.width(); ++k) {
+                    // The mask's rows by address: a call into Qt per row costs more than its pixels.
+                    // Only the inked part is visited: the rest is 0 and leaves its pixels.
+                    const uchar* const maskBits = m.coverage.constBits();
+                    const qsizetype maskStride = m.coverage.bytesPerLine();
+                    const QRect inked = m.ink.translated(g.topLeft()).intersected(r);
+                    for (int ty = inked.top(); ty <= inked.bottom(); ++ty) {
+                        const uchar* cov = maskBits + maskStride * (ty - g.top()) + (inked.left() - g.left());
+                        auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + inked.left();
+                        for (int k = 0; k < inked.width(); ++k) {
                             int c = cov[k];
                             if (!c) continue;
                             if (c >= 255) { dst[k] = 0xFF000000u | rgb; continue; }
-                            std::uint32_t d = dst[k];
-                            int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-                            dr += ((cr - dr) * c + 127) / 255;
-                            dg += ((cg - dg) * c + 127) / 255;
-                            db += ((cb - db) * c + 127) / 255;
-                            dst[k] = 0xFF000000u | std::uint32_t(dr << 16 | dg << 8 | db);
+                            dst[k] = blends.Blend(dst[k], rgb, c);
                         }
                     }
                 }
@@ -4892,6 +4949,9 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
     QImage cov(box.size(), QImage::Format_Alpha8);
     cov.fill(0);
     const int covWidth = cov.width(), covHeight = cov.height();
+    // The part of the coverage glyph images were copied into; all of it once
+    // a painter drew.
+    QRect written;
     {
         std::lock_guard<std::mutex> engine(rf.engineLock);
         QTransform t = f.toTarget * QTransform::fromTranslate(-box.left(), -box.top());
@@ -4904,6 +4964,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 painter->setRenderHint(QPainter::Antialiasing, rf.aa);
                 painter->setRenderHint(QPainter::TextAntialiasing, rf.aa);
                 painter->setTransform(t);
+                written = QRect(0, 0, covWidth, covHeight);
             }
             return *painter;
         };
@@ -4929,6 +4990,9 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
             // Small glyphs: rendered one by one under the run's matrix, as
             // FreeType takes it (16.16, y up).
             const long m[4] = {long(T.m11() * 65536), long(-T.m21() * 65536), long(-T.m12() * 65536), long(T.m22() * 65536)};
+            // The coverage's rows by address (no painter is on it here).
+            uchar* const covRows = cov.bits();
+            const qsizetype covRowBytes = cov.bytesPerLine();
             for (int i = 0; i < n; ++i) {
                 const QPointF d = T.map(pos[i]);
                 // Whole-pixel glyphs go to the nearest pixel (a cut would move
@@ -4942,9 +5006,10 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 if (!turned) continue;
                 const fontengine::Size::Image& g = *turned;
                 const int gx = int(fx >> 6) + g.left, gy = int((fy + 32) >> 6) + g.top;
+                written |= QRect(gx, gy, g.width, g.height).intersected(QRect(0, 0, covWidth, covHeight));
                 for (int y = std::max(0, -gy); y < g.height && gy + y < covHeight; ++y) {
                     const std::uint8_t* src = g.coverage.data() + std::ptrdiff_t(y) * g.width;
-                    uchar* dst = cov.scanLine(gy + y);
+                    uchar* dst = covRows + covRowBytes * (gy + y);
                     for (int x = std::max(0, -gx); x < g.width && gx + x < covWidth; ++x) {
                         const int c = src[x];
                         if (!c) continue;
@@ -4983,24 +5048,21 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
         // straight over the rows, as BlendPixel blends, marking what it wrote.
         uchar* const bits = tg.img->bits();
         const qsizetype stride = tg.img->bytesPerLine();
-        const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
-        for (int y = 0; y < covHeight; ++y) {
-            const uchar* line = cov.constScanLine(y);
+        const uchar* const covBits = cov.constBits();
+        const qsizetype covStride = cov.bytesPerLine();
+        // Outside what was written the coverage is 0 and leaves its pixels.
+        for (int y = written.top(); y <= written.bottom(); ++y) {
+            const uchar* line = covBits + covStride * y;
             const int ty = box.top() + y;
             auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + box.left();
             int first = -1, last = -1;
-            for (int x = 0; x < covWidth; ++x) {
+            for (int x = written.left(); x <= written.right(); ++x) {
                 const int c = line[x];
                 if (!c) continue;
                 if (first < 0) first = x;
                 last = x;
                 if (c >= 255) { dst[x] = 0xFF000000u | rgb; continue; }
-                const std::uint32_t d = dst[x];
-                int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-                dr += ((cr - dr) * c + 127) / 255;
-                dg += ((cg - dg) * c + 127) / 255;
-                db += ((cb - db) * c + 127) / 255;
-                dst[x] = 0xFF000000u | std::uint32_t(dr << 16 | dg << 8 | db);
+                dst[x] = blends.Blend(dst[x], rgb, c);
             }
             if (first >= 0) tg.touch(box.left() + first, ty, box.left() + last + 1);
         }
@@ -5110,9 +5172,10 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size) {
     if (!ValidDC(dc) || !size || count < 0) return FALSE;
     const FontRef font = DeviceFont(dc);
     const RealisedFont& rf = *font;
-    std::vector<int> adv = RunAdvances(dc, rf, text, text ? count : 0, nullptr);
+    // The advances RunAdvances gives, summed without keeping them.
+    const int extra = int(std::lround(dc->st.charExtra * std::fabs(ScaleX(dc->st))));
     int w = 0;
-    for (int a : adv) w += a;
+    for (int i = 0; text && i < count; ++i) w += rf.advance[static_cast<unsigned char>(text[i])] + extra;
     size->cx = LONG(std::lround(w / std::fabs(ScaleX(dc->st))));
     size->cy = LONG(std::lround(rf.tm.tmHeight / std::fabs(ScaleY(dc->st))));
     return TRUE;

@@ -578,6 +578,14 @@ std::string MantissaText(const TDecimal& d, int decimals, char decimalSeparator)
 }
 
 std::string GeneralText(long double value, int precision, int expDigits, const TFormatSettings& fs) {
+    // A whole number of no more digits than the precision is its digits (an
+    // axis label mostly): written without the decimal expansion.
+    if (precision >= 15 && std::fabs(value) < 1e15L && value == std::trunc(value)) {
+        if (value == 0) return "0";
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+        return std::string(buf, r.ptr);
+    }
     TDecimal d = ToDecimal(value, precision);
     if (d.IsZero()) return "0";
     std::string out = d.Negative ? "-" : "";

@@ -160,7 +160,7 @@ TEST(UnitMainV2, LiveChartScrollsAtTheFiveHundredthPoint) {
         chart.AddCold(10);
     }
     EXPECT_EQ(chart.Hot().size(), 499u);
-    EXPECT_EQ(chart.DifferenceText, FormatFloat("0.0", 20 + 499 * 0.01 - 10));
+    EXPECT_EQ(chart.DifferenceText(), FormatFloat("0.0", 20 + 499 * 0.01 - 10));
     chart.AddHot(30);
     EXPECT_EQ(chart.Hot().size(), 450u);
     EXPECT_EQ(chart.Cold().size(), 449u);
@@ -169,8 +169,8 @@ TEST(UnitMainV2, LiveChartScrollsAtTheFiveHundredthPoint) {
     EXPECT_EQ(chart.BottomMax, 550);
     chart.AddCold(11);
     EXPECT_EQ(chart.Cold().back().X, 500);
-    EXPECT_EQ(chart.DifferenceText, "19.0");   // paired with hot point 500
-    EXPECT_EQ(chart.HotText, "30.0");
+    EXPECT_EQ(chart.DifferenceText(), "19.0");   // paired with hot point 500
+    EXPECT_EQ(chart.HotText(), "30.0");
     EXPECT_DOUBLE_EQ(chart.HotMax, 30 + 0.2 * 30);
     EXPECT_DOUBLE_EQ(chart.ColdMin, 10 - 0.2 * 10);
 }

@@ -1250,6 +1250,119 @@ TEST(Text, TurnedRunsBlendTheSameThroughOneClipRectangleAsThroughMany) {
     }
 }
 
+// Text over a plain ground keeps the blend of its colour per coverage from
+// run to run: the same run drawn in turn in other colours, over other grounds
+// and over itself, upright and turned, has after every run the pixels the
+// pixel-by-pixel road (a clip of several rectangles) gives.
+TEST(Text, RunsInChangingColoursOverChangingGroundsBlendAsThePixelByPixelRoad) {
+    struct Step { COLORREF ground, text; bool clearFirst; };
+    const Step steps[] = {
+        {RGB(255, 255, 255), RGB(0, 0, 0), true},
+        {RGB(255, 255, 255), RGB(200, 0, 0), true},      // another colour, same ground
+        {RGB(40, 90, 160), RGB(200, 0, 0), true},        // same colour, another ground
+        {RGB(40, 90, 160), RGB(0, 0, 0), false},         // over the last run's own pixels
+        {RGB(255, 255, 255), RGB(0, 0, 0), true},        // back to the first
+    };
+    constexpr int W = 160, H = 120;
+    for (LONG tenths : {0L, 900L}) {
+        Canvas32 one(W, H), many(W, H);
+        HRGN clip = CreateRectRgn(0, 0, W, H - 1);
+        HRGN corner = CreateRectRgn(0, H - 1, W - 1, H);
+        CombineRgn(clip, clip, corner, RGN_OR);
+        SelectClipRgn(many.dc, clip);
+        DeleteObject(corner);
+        DeleteObject(clip);
+        HFONT font = CreateFont(-13, 0, tenths, tenths, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, ANTIALIASED_QUALITY, "Arial");
+        HGDIOBJ oldOne = SelectObject(one.dc, font), oldMany = SelectObject(many.dc, font);
+        for (const Step& step : steps) {
+            std::vector<COLORREF> px[2];
+            Canvas32* both[2] = {&one, &many};
+            for (int k = 0; k < 2; ++k) {
+                Canvas32& c = *both[k];
+                if (step.clearFirst) c.Clear(step.ground);
+                SetBkMode(c.dc, TRANSPARENT);
+                SetTextColor(c.dc, step.text);
+                SetTextAlign(c.dc, TA_BASELINE);
+                TextOut(c.dc, 30, 100, "Thot, 25.0 C", 12);
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) px[k].push_back(c.At(x, y));
+            }
+            const auto blended = std::count_if(px[0].begin(), px[0].end(),
+                                               [&](COLORREF p) { return p != step.ground && p != step.text; });
+            EXPECT_GT(blended, 20) << tenths;
+            EXPECT_EQ(px[0], px[1]) << tenths << " ground " << step.ground << " text " << step.text;
+        }
+        SelectObject(one.dc, oldOne);
+        SelectObject(many.dc, oldMany);
+        DeleteObject(font);
+    }
+}
+
+// A DC keeps the font it realised for its text while its font and mapping
+// stay: text and extents follow every change of either, also to a new font
+// made where a deleted one was.
+TEST(Text, ExtentsAndPixelsFollowTheSelectedFontAndMapping) {
+    const char* text = "Thot, 25.0 C";
+    const int n = 12;
+    // What a fresh DC gives for a font and a mapping scale.
+    const auto fresh = [&](LONG em, int scale) {
+        Canvas32 c(200, 80);
+        HFONT f = CreateFont(em, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        if (scale != 1) {
+            SetMapMode(c.dc, MM_ANISOTROPIC);
+            SetWindowExtEx(c.dc, 1, 1, nullptr);
+            SetViewportExtEx(c.dc, scale, scale, nullptr);
+        }
+        SIZE s{};
+        GetTextExtentPoint32(c.dc, text, n, &s);
+        SetBkMode(c.dc, TRANSPARENT);
+        TextOut(c.dc, 2, 2, text, n);
+        const RECT ink = c.Ink();
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+        return std::make_pair(s.cx, ink.right - ink.left);
+    };
+    Canvas32 c(200, 80);
+    const auto measure = [&](int scale) {
+        c.Clear();
+        if (scale != 1) {
+            SetMapMode(c.dc, MM_ANISOTROPIC);
+            SetWindowExtEx(c.dc, 1, 1, nullptr);
+            SetViewportExtEx(c.dc, scale, scale, nullptr);
+        } else {
+            SetMapMode(c.dc, MM_TEXT);
+        }
+        SIZE s{};
+        GetTextExtentPoint32(c.dc, text, n, &s);
+        SetBkMode(c.dc, TRANSPARENT);
+        TextOut(c.dc, 2, 2, text, n);
+        SetMapMode(c.dc, MM_TEXT);
+        const RECT ink = c.Ink();
+        return std::make_pair(s.cx, ink.right - ink.left);
+    };
+    HFONT small = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HFONT large = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(c.dc, small);
+    EXPECT_EQ(measure(1), fresh(-12, 1));
+    SelectObject(c.dc, large);
+    EXPECT_EQ(measure(1), fresh(-20, 1));
+    EXPECT_EQ(measure(2), fresh(-20, 2));
+    SelectObject(c.dc, small);
+    EXPECT_EQ(measure(1), fresh(-12, 1));
+    // The large font last used, then deleted; a new one, likely at its address.
+    SelectObject(c.dc, large);
+    EXPECT_EQ(measure(1), fresh(-20, 1));
+    SelectObject(c.dc, old);
+    DeleteObject(large);
+    HFONT huge = CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    SelectObject(c.dc, huge);
+    EXPECT_EQ(measure(1), fresh(-30, 1));
+    SelectObject(c.dc, old);
+    DeleteObject(huge);
+    DeleteObject(small);
+}
+
 // Metrics and advances are the bundled face's own tables scaled to the em,
 // unhinted. Arial's face has 2048 units to the em, ascender 1854 and
 // descender -434 in its horizontal header, an underline 150 units thick

@@ -113,6 +113,9 @@ TEST_F(SysUtilsTest, FloatToStrUsesFifteenDigitsAndSwitchesToExponentOutsideItsW
         {999999999999999.0, "999999999999999"}, {1e15, "1E15"},     {-1.5e20, "-1.5E20"},
         {1.0 / 3, "0.333333333333333"}, {2.0 / 3, "0.666666666666667"}, {100, "100"},
         {123456789012345678.0, "1.23456789012346E17"},
+        // Whole numbers: their digits, up to the fifteenth.
+        {-0.0, "0"},                 {20, "20"},                    {-42, "-42"},
+        {-999999999999999.0, "-999999999999999"}, {-1e15, "-1E15"}, {24.99999999999999, "25"},
         {std::numeric_limits<double>::quiet_NaN(), "NAN"},
         {std::numeric_limits<double>::infinity(), "INF"},
         {-std::numeric_limits<double>::infinity(), "-INF"},
