@@ -47,6 +47,15 @@ void CornerlessFrame(TCanvas* C, const TRect& R, TColor Color) {
     Line(C, Color, R.Right - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
 }
 
+// Whether a glyph's cell count must be written: when it is not 1, and also at
+// 1 where reading the glyph back would make it the count its shape suggests.
+// The count is read after the glyph, so the written one wins.
+bool CellCountStored(int Count, const TBitmap* Glyph) {
+    if (Count != 1) return true;
+    const int h = Glyph->Height(), w = Glyph->Width();
+    return h != 0 && w % h == 0 && w / h >= 2 && w / h <= 4;
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -1400,7 +1409,9 @@ void TKwControlButton::DescribeClass(TClassBuilder<TKwControlButton>& c) {
     c.Property("Flat", &T::Flat, &T::SetFlat).Default(false);
     c.Property("Glyph", &T::Glyph);
     c.Property("InitialDelay", &T::InitialDelay, &T::SetInitialDelay).Default(400);
-    c.Property("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs).Default(1);
+    c.Property("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs)
+        .NoDefault()
+        .Stored([](const T& t) { return CellCountStored(t.NumGlyphs(), t.Glyph()); });
     c.Property("RepeatClicks", &T::RepeatClicks, &T::SetRepeatClicks).Default(false);
     c.Property("Style", &T::Style, &T::SetStyle).Default(cbsNone);
 }
@@ -1605,7 +1616,9 @@ void TKwToolbarButton::DescribeClass(TClassBuilder<TKwToolbarButton>& c) {
     c.Property("Caption", &T::GetCaption, &T::SetCaption);
     c.Property("Flat", &T::Flat, &T::SetFlat).Default(true);
     c.Property("HotGlyph", &T::HotGlyph, &T::SetHotGlyph);
-    c.Property("HotNumGlyphs", &T::HotNumGlyphs, &T::SetHotNumGlyphs).Default(1);
+    c.Property("HotNumGlyphs", &T::HotNumGlyphs, &T::SetHotNumGlyphs)
+        .NoDefault()
+        .Stored([](const T& t) { return CellCountStored(t.HotNumGlyphs(), t.HotGlyph()); });
     c.Property("IgnoreActionCaption", &T::IgnoreActionCaption, &T::SetIgnoreActionCaption).Default(false);
     c.Property("ShowCaption", &T::ShowCaption, &T::SetShowCaption).Default(true);
     c.Property("UseHotGlyph", &T::UseHotGlyph, &T::SetUseHotGlyph).Default(false);
@@ -1646,8 +1659,8 @@ void TKwToolbarButton::SetCaption(const AnsiString& Value) {
     if (FShowCaption) {
         TSpeedButton::SetCaption(Value);
     } else {
-        // Hidden: the caption waits until it is shown again.
-        if (!Value.IsEmpty()) FSavedCaption = Value;
+        // Hidden: the caption, an empty one too, waits until it is shown again.
+        FSavedCaption = Value;
         TSpeedButton::SetCaption("");
     }
 }

@@ -1578,3 +1578,104 @@ TEST_F(KwButtonTest, AToolButtonFollowsItsActionAndAnActionMakesASplitButton) {
 }
 
 }  // namespace
+
+// --- cell counts and hidden captions through a save and a load ---------------------
+
+namespace {
+
+// Reads back what Source writes, into a new button of the same class.
+template <class B>
+B* SavedAndLoaded(B* Source, TComponent* Owner) {
+    TMemoryStream binary;
+    binary.WriteComponent(Source);
+    binary.SetPosition(0);
+    auto* copy = new B(Owner);
+    binary.ReadComponent(copy);
+    return copy;
+}
+
+// A strip of three 8 x 8 cells, red, lime and blue, whose bottom-left
+// (transparent) pixel is white.
+void ThreeCells(TBitmap* b) {
+    b->SetPixelFormat(pf24bit);
+    b->SetSize(24, 8);
+    const TColor colors[] = {clRed, clLime, clBlue};
+    for (int i = 0; i < 3; ++i) {
+        b->Canvas()->Brush()->SetColor(colors[i]);
+        b->Canvas()->FillRect(TRect(8 * i, 0, 8 * i + 8, 8));
+    }
+    b->Canvas()->SetPixels(0, 7, clWhite);
+}
+
+// A count set against the picture's shape (a strip drawn whole as one cell)
+// is the count read back, not the one the shape suggests.
+TEST_F(KwButtonTest, ACellCountUnlikeThePicturesShapeSurvivesASaveAndALoad) {
+    TBitmap strip;
+    ThreeCells(&strip);
+    for (int cells : {1, 2, 3}) {
+        SCOPED_TRACE(cells);
+        auto* c = new TKwControlButton(FForm);
+        c->SetGlyph(&strip);
+        c->SetNumGlyphs(cells);
+        auto* copy = SavedAndLoaded(c, FForm);
+        EXPECT_EQ(copy->NumGlyphs(), cells);
+        copy->SetParent(FForm);
+        copy->SetBounds(10, 10, 40, 21);
+        FForm->Show();
+        Settle();
+        // Drawn whole as one cell, the blue third shows; as cells, only the red first.
+        FlushPaint();
+        bool blue = false;
+        for (int x = 10; x < 50; ++x)
+            blue = blue || GetWindowPixel(FForm->Handle(), x, 20) == static_cast<COLORREF>(ColorToRGB(clBlue));
+        EXPECT_EQ(blue, cells == 1);
+        delete copy;
+        delete c;
+    }
+
+    // The toolbar button's hot glyph: its count is the one the pointer brings in.
+    for (int cells : {1, 3}) {
+        SCOPED_TRACE(cells);
+        auto* t = new TKwToolbarButton(FForm);
+        TBitmap normal;
+        normal.SetSize(16, 16);
+        t->SetGlyph(&normal);
+        t->SetHotGlyph(&strip);
+        t->SetHotNumGlyphs(cells);
+        auto* copy = SavedAndLoaded(t, FForm);
+        EXPECT_EQ(copy->HotNumGlyphs(), cells);
+        copy->SetParent(FForm);
+        copy->SetBounds(10, 40, 40, 30);
+        FForm->Show();
+        Settle();
+        Mouse(FForm, 300, 180, 0);
+        Mouse(copy, 5, 5, 0);
+        EXPECT_EQ(copy->Glyph()->Width(), 24) << "the hot glyph is in";
+        EXPECT_EQ(copy->NumGlyphs(), cells);
+        Mouse(FForm, 300, 180, 0);
+        delete copy;
+        delete t;
+    }
+}
+
+// A caption cleared while it is hidden is the caption shown again: empty, as
+// any other caption set meanwhile is the one shown.
+TEST_F(KwButtonTest, AToolbarButtonCaptionClearedWhileHiddenStaysClearedWhenShown) {
+    auto* t = new TKwToolbarButton(FForm);
+    t->SetParent(FForm);
+    t->SetCaption("&Go");
+    t->SetShowCaption(false);
+    t->SetCaption("");
+    t->SetShowCaption(true);
+    EXPECT_EQ(t->GetCaption(), "");
+    // Nor does its old accelerator click it.
+    t->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+    FForm->Show();
+    Settle();
+    Key(VK_MENU, true);
+    Press('G', 'g');
+    Key(VK_MENU, false);
+    EXPECT_TRUE(Take().empty());
+}
+
+}  // namespace
