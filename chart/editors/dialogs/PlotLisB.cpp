@@ -17,6 +17,22 @@
 
 #include <algorithm>
 
+namespace {
+// The in-place title editor keeps Enter and Esc to itself: on a dialog they
+// would otherwise press its default or cancel button and close the form
+// under the edit, the typed title lost.
+class TTitleEditor : public TEdit {
+public:
+    using TEdit::TEdit;
+
+protected:
+    void Dispatch(TMessage& Message) override {
+        TEdit::Dispatch(Message);
+        if (Message.Msg == WM_GETDLGCODE) Message.Result |= DLGC_WANTALLKEYS;
+    }
+};
+}  // namespace
+
 TPlotAddGalleryProc PlotAddGalleryProc = nullptr;
 TPlotChangeGalleryProc PlotChangeGalleryProc = nullptr;
 
@@ -303,7 +319,7 @@ void TChartListBox::ShowEditor() {
     TChartSeries* s = Series(index);
     if (!s || !ShowSeriesTitle()) return;
     if (!FEditor) {
-        FEditor = new TEdit(nullptr);
+        FEditor = new TTitleEditor(nullptr);
         FEditor->OnKeyDown = TKeyEvent(this, &TChartListBox::EditorKeyDown);
         FEditor->OnKeyPress = TKeyPressEvent(this, &TChartListBox::EditorKeyPress);
     }

@@ -265,6 +265,7 @@ void TChartEditForm::SetTreeVisible(bool Value) {
 void TChartEditForm::Notification(TComponent* AComponent, TOperation Operation) {
     TForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    FListening.Removed(AComponent);
     if (AComponent == FChart) {
         FChart = nullptr;
         if (!ComponentState().Contains(csDestroying)) {
@@ -291,9 +292,11 @@ void TChartEditForm::SetChart(TCustomChart* Value) {
         if (FChart) FChart->FreeNotification(this);
     }
     if (ComponentState().Contains(csDestroying)) {
+        FListening.ListenTo(nullptr);
         if (LBSeries) LBSeries->SetChart(nullptr);
         return;
     }
+    FListening.ListenTo(FChart);
     if (LBSeries) LBSeries->SetChart(FChart);
     MainPage->SetEnabled(FChart != nullptr);
     SubPage->SetEnabled(FChart != nullptr);
@@ -1189,6 +1192,12 @@ void TChartEditForm::TreeChange(TObject*, TTreeNode* Node) {
         if (page && PlotEditorPageHooks().TitlePart)
             MoveIntoTree(PlotEditorPageHooks().TitlePart(page, title, Node->Index()));
     }
+}
+
+void TChartEditForm::ChartSeriesEvent(int Event, TChartSeries* Series) {
+    if (Event != seChangeTitle || !FTreeBuilt || !Series) return;
+    if (TTreeNode* node = NodeOf(Series))
+        node->SetText(LBSeries && LBSeries->Names() ? Series->Name() : SeriesTitleOrName(Series));
 }
 
 void TChartEditForm::ToolAdded(TObject*, TPlotCustomTool* Tool) {

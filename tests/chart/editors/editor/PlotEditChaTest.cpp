@@ -1054,6 +1054,45 @@ TEST_F(ChartEditorPagesTest, TheTreeLayoutOpensWithTheFocusInTheSeriesList) {
     }
 }
 
+// The series list's in-place title editor (F2) on the editor form: Enter
+// stores the typed title and Esc drops it, each closing only the edit, not
+// the editor through its default and cancel button; in the tree layout the
+// series' node takes the new title.
+TEST_F(ChartEditorPagesTest, TheListsTitleEditorKeepsEnterAndEscOnTheEditorForm) {
+    for (bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree" : "tabs");
+        s1->SetTitle("");
+        TChartEditForm* f = Shown();
+        f->SetTreeVisible(tree);
+        ShowWhile(f, [&] {
+            Settle();
+            if (!f->LBSeries->Focused()) f->LBSeries->SetFocus();
+            ASSERT_TRUE(f->LBSeries->Focused());
+            ASSERT_EQ(f->SelectedSeries(), s1);
+            PressKey(VK_F2);
+            ASSERT_NE(f->LBSeries->Editor(), nullptr);
+            ASSERT_TRUE(f->LBSeries->Editor()->Focused());
+            userinput::TypeOverFocused("Volts");
+            PressKey(VK_RETURN, '\r');
+            EXPECT_EQ(f->ModalResult(), mrNone) << "Enter closed the editor form";
+            EXPECT_FALSE(f->LBSeries->Editor()->Visible());
+            EXPECT_EQ(s1->Title(), "Volts");
+            EXPECT_EQ(f->LBSeries->Items()->Strings(0), "Volts");
+            if (tree) {
+                EXPECT_EQ(f->SeriesNode->Item(0)->Text(), "Volts");
+            }
+            EXPECT_TRUE(f->LBSeries->Focused());
+            PressKey(VK_F2);
+            userinput::TypeOverFocused("Amps");
+            PressKey(VK_ESCAPE, 27);
+            EXPECT_EQ(f->ModalResult(), mrNone) << "Esc closed the editor form";
+            EXPECT_FALSE(f->LBSeries->Editor()->Visible());
+            EXPECT_EQ(s1->Title(), "Volts");
+            f->SetModalResult(mrNone);
+        });
+    }
+}
+
 TEST_F(ChartEditorPagesTest, ElevenSeriesCollapseTheSeriesNode) {
     for (int i = 0; i < 9; ++i) AddLine(chart, ("More" + std::to_string(i)).c_str());
     TChartEditForm* f = Shown();
