@@ -166,7 +166,7 @@ void TChartListBox::FillSeries(TChartSeries* OldSeries) {
     if (index >= 0) SetSelectedSeries(OldSeries);
     else if (Items()->Count() > 0) SelectSeries(0);
     if (OnOtherItemsChange) OnOtherItemsChange(this);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
 }
 
 void TChartListBox::UpdateSeries() { FillSeries(SelectedSeries()); }
@@ -225,7 +225,7 @@ void TChartListBox::SwapSeries(int Index1, int Index2) {
         for (int i = 0; i < Items()->Count(); ++i) SetSelected(i, false);
     SetItemIndex(Index2);
     SelectSeries(Index2);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
     RefreshDesigner();
 }
 
@@ -251,7 +251,7 @@ bool TChartListBox::DeleteSeries() {
     // the chart's removal event, which would shift the rows under a loop.
     for (TChartSeries* s : doomed) delete s;
     if (Items()->Count() > 0) SelectSeries(0);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
     RefreshDesigner();
     return true;
 }
@@ -270,7 +270,7 @@ TChartSeries* TChartListBox::AddSeriesGallery() {
     if (MultiSelect())
         for (int i = 0; i < Items()->Count(); ++i) SetSelected(i, false);
     SetSelectedSeries(added);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
     RefreshDesigner();
     return added;
 }
@@ -290,7 +290,7 @@ void TChartListBox::ChangeTypeSeries() {
     if (MultiSelect())
         for (int i = 0; i < Items()->Count(); ++i) SetSelected(i, false);
     for (TChartSeries* s : list) SetSelectedSeries(s);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
     RefreshDesigner();
 }
 
@@ -442,6 +442,25 @@ void TChartListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     }
     FDblClicked = false;
     if (OnOtherItemsChange) OnOtherItemsChange(this);
+}
+
+void TChartListBox::Click() {
+    TCustomListBox::Click();
+    if (SelectionNow() != FToldSelection) Refreshed();
+}
+
+// The item index, then the selected rows.
+std::vector<int> TChartListBox::SelectionNow() const {
+    std::vector<int> rows{ItemIndex()};
+    if (MultiSelect())
+        for (int i = 0; i < Items()->Count(); ++i)
+            if (Selected(i)) rows.push_back(i);
+    return rows;
+}
+
+void TChartListBox::Refreshed() {
+    FToldSelection = SelectionNow();
+    if (OnRefresh) OnRefresh(this);
 }
 
 int TChartListBox::SeriesAtMousePos(TPoint& Pos) const {
