@@ -826,8 +826,14 @@ void TChartEditForm::BAddSeriesClick(TObject*) {
     if (TabSeries->Parent() != MainPage) ClearTreePanel();
     TChartSeries* added = LBSeries->AddSeriesGallery();
     if (added && added->FunctionType()) {
-        MainPage->SetActivePage(TabSeries);
-        MainPageChange(MainPage);
+        if (FTreeBuilt) {
+            // The tree shows the series sheet through the new series' node.
+            LBSeriesRefreshButtons();
+            SelectNodeOf(added);
+        } else {
+            MainPage->SetActivePage(TabSeries);
+            MainPageChange(MainPage);
+        }
         if (FSeriesPage) FSeriesPage->OpenTab(TChartEditorSeriesPage::DataSource);
     }
     if (LBSeries->CanFocus()) LBSeries->SetFocus();

@@ -9,6 +9,7 @@
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/editor/PlotPrevi.h"
 
+#include "chart/engine/PlotFunctions.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/RazAradeGrid.h"
 #include "platform/stdctrls/Buttons.h"
@@ -1091,6 +1092,39 @@ TEST_F(ChartEditorPagesTest, TheListsTitleEditorKeepsEnterAndEscOnTheEditorForm)
             f->SetModalResult(mrNone);
         });
     }
+}
+
+TChartSeries* AddSumFromGallery(TComponent*, TCustomChart* Chart, TChartSeries*) {
+    auto* s = new TLineSeries(Chart->Owner());
+    s->SetName("Sum");
+    Chart->AddSeries(s);
+    s->SetFunction(new TAddPlotFunction(Chart->Owner()));
+    return s;
+}
+
+// A series added with a function opens its data source, in the tree layout
+// as on the tabs: its node is selected and the series sheet shows in the
+// tree's panel on that tab.
+TEST_F(ChartEditorPagesTest, ASeriesAddedWithAFunctionShowsItsSourceInTheTree) {
+    PlotAddGalleryProc = &AddSumFromGallery;
+    TChartEditForm* f = Shown();
+    f->SetTreeVisible(true);
+    ShowWhile(f, [&] {
+        Settle();
+        FNow += 2000;
+        ClickAt(f->BAddSeries, TPoint(f->BAddSeries->Width() / 2, f->BAddSeries->Height() / 2));
+        Settle();
+        ASSERT_EQ(chart->SeriesCount(), 3);
+        TChartSeries* sum = chart->Series(2);
+        ASSERT_EQ(f->SeriesNode->Count(), 3);
+        ASSERT_NE(f->Tree->Selected(), nullptr);
+        EXPECT_EQ(f->Tree->Selected()->Data(), static_cast<void*>(static_cast<TObject*>(sum)));
+        EXPECT_EQ(f->TabSeries->Parent(), f->TreePanel);
+        EXPECT_TRUE(f->TabSeries->Visible());
+        EXPECT_EQ(f->SelectedSeries(), sum);
+        ASSERT_NE(page_, nullptr);
+        EXPECT_EQ(page_->Log.back(), "OpenTab " + std::to_string(TChartEditorSeriesPage::DataSource));
+    });
 }
 
 TEST_F(ChartEditorPagesTest, ElevenSeriesCollapseTheSeriesNode) {
