@@ -17,6 +17,22 @@
 
 #include <algorithm>
 
+namespace {
+// The in-place title editor keeps Enter and Esc to itself: on a dialog they
+// would otherwise press its default or cancel button and close the form
+// under the edit, the typed title lost.
+class TTitleEditor : public TEdit {
+public:
+    using TEdit::TEdit;
+
+protected:
+    void Dispatch(TMessage& Message) override {
+        TEdit::Dispatch(Message);
+        if (Message.Msg == WM_GETDLGCODE) Message.Result |= DLGC_WANTALLKEYS;
+    }
+};
+}  // namespace
+
 TPlotAddGalleryProc PlotAddGalleryProc = nullptr;
 TPlotChangeGalleryProc PlotChangeGalleryProc = nullptr;
 
@@ -150,7 +166,7 @@ void TChartListBox::FillSeries(TChartSeries* OldSeries) {
     if (index >= 0) SetSelectedSeries(OldSeries);
     else if (Items()->Count() > 0) SelectSeries(0);
     if (OnOtherItemsChange) OnOtherItemsChange(this);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
 }
 
 void TChartListBox::UpdateSeries() { FillSeries(SelectedSeries()); }
@@ -209,7 +225,7 @@ void TChartListBox::SwapSeries(int Index1, int Index2) {
         for (int i = 0; i < Items()->Count(); ++i) SetSelected(i, false);
     SetItemIndex(Index2);
     SelectSeries(Index2);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
     RefreshDesigner();
 }
 
@@ -235,7 +251,7 @@ bool TChartListBox::DeleteSeries() {
     // the chart's removal event, which would shift the rows under a loop.
     for (TChartSeries* s : doomed) delete s;
     if (Items()->Count() > 0) SelectSeries(0);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
     RefreshDesigner();
     return true;
 }
@@ -254,7 +270,7 @@ TChartSeries* TChartListBox::AddSeriesGallery() {
     if (MultiSelect())
         for (int i = 0; i < Items()->Count(); ++i) SetSelected(i, false);
     SetSelectedSeries(added);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
     RefreshDesigner();
     return added;
 }
@@ -274,7 +290,7 @@ void TChartListBox::ChangeTypeSeries() {
     if (MultiSelect())
         for (int i = 0; i < Items()->Count(); ++i) SetSelected(i, false);
     for (TChartSeries* s : list) SetSelectedSeries(s);
-    if (OnRefresh) OnRefresh(this);
+    Refreshed();
     RefreshDesigner();
 }
 
@@ -303,7 +319,7 @@ void TChartListBox::ShowEditor() {
     TChartSeries* s = Series(index);
     if (!s || !ShowSeriesTitle()) return;
     if (!FEditor) {
-        FEditor = new TEdit(nullptr);
+        FEditor = new TTitleEditor(nullptr);
         FEditor->OnKeyDown = TKeyEvent(this, &TChartListBox::EditorKeyDown);
         FEditor->OnKeyPress = TKeyPressEvent(this, &TChartListBox::EditorKeyPress);
     }
@@ -426,6 +442,25 @@ void TChartListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     }
     FDblClicked = false;
     if (OnOtherItemsChange) OnOtherItemsChange(this);
+}
+
+void TChartListBox::Click() {
+    TCustomListBox::Click();
+    if (SelectionNow() != FToldSelection) Refreshed();
+}
+
+// The item index, then the selected rows.
+std::vector<int> TChartListBox::SelectionNow() const {
+    std::vector<int> rows{ItemIndex()};
+    if (MultiSelect())
+        for (int i = 0; i < Items()->Count(); ++i)
+            if (Selected(i)) rows.push_back(i);
+    return rows;
+}
+
+void TChartListBox::Refreshed() {
+    FToldSelection = SelectionNow();
+    if (OnRefresh) OnRefresh(this);
 }
 
 int TChartListBox::SeriesAtMousePos(TPoint& Pos) const {

@@ -105,6 +105,9 @@ public:
     void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     void DragDrop(TObject* Source, int X, int Y) override;
     void DblClick() override;
+    // A selection changed by the user's click or keys: OnRefresh tells it,
+    // once however often the list reports the same click.
+    void Click() override;
     // The chart's events (through the list's listener).
     void ChartEvent(TPlotEvent* Event);
 
@@ -115,6 +118,10 @@ protected:
     void KeyUp(Word& Key, TShiftState Shift) override;
 
 private:
+    // OnRefresh, the selection it tells remembered.
+    void Refreshed();
+    std::vector<int> SelectionNow() const;
+    std::vector<int> FToldSelection;
     struct TSection {
         int Width;
         bool Visible;

@@ -265,6 +265,7 @@ void TChartEditForm::SetTreeVisible(bool Value) {
 void TChartEditForm::Notification(TComponent* AComponent, TOperation Operation) {
     TForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    FListening.Removed(AComponent);
     if (AComponent == FChart) {
         FChart = nullptr;
         if (!ComponentState().Contains(csDestroying)) {
@@ -291,9 +292,11 @@ void TChartEditForm::SetChart(TCustomChart* Value) {
         if (FChart) FChart->FreeNotification(this);
     }
     if (ComponentState().Contains(csDestroying)) {
+        FListening.ListenTo(nullptr);
         if (LBSeries) LBSeries->SetChart(nullptr);
         return;
     }
+    FListening.ListenTo(FChart);
     if (LBSeries) LBSeries->SetChart(FChart);
     MainPage->SetEnabled(FChart != nullptr);
     SubPage->SetEnabled(FChart != nullptr);
@@ -829,8 +832,14 @@ void TChartEditForm::BAddSeriesClick(TObject*) {
     if (TabSeries->Parent() != MainPage) ClearTreePanel();
     TChartSeries* added = LBSeries->AddSeriesGallery();
     if (added && added->FunctionType()) {
-        MainPage->SetActivePage(TabSeries);
-        MainPageChange(MainPage);
+        if (FTreeBuilt) {
+            // The tree shows the series sheet through the new series' node.
+            LBSeriesRefreshButtons();
+            SelectNodeOf(added);
+        } else {
+            MainPage->SetActivePage(TabSeries);
+            MainPageChange(MainPage);
+        }
         if (FSeriesPage) FSeriesPage->OpenTab(TChartEditorSeriesPage::DataSource);
     }
     if (LBSeries->CanFocus()) LBSeries->SetFocus();
@@ -1195,6 +1204,12 @@ void TChartEditForm::TreeChange(TObject*, TTreeNode* Node) {
         if (page && PlotEditorPageHooks().TitlePart)
             MoveIntoTree(PlotEditorPageHooks().TitlePart(page, title, Node->Index()));
     }
+}
+
+void TChartEditForm::ChartSeriesEvent(int Event, TChartSeries* Series) {
+    if (Event != seChangeTitle || !FTreeBuilt || !Series) return;
+    if (TTreeNode* node = NodeOf(Series))
+        node->SetText(LBSeries && LBSeries->Names() ? Series->Name() : SeriesTitleOrName(Series));
 }
 
 void TChartEditForm::ToolAdded(TObject*, TPlotCustomTool* Tool) {

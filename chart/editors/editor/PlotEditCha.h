@@ -7,6 +7,7 @@
 // not linked stays empty.
 #pragma once
 
+#include "chart/editors/editor/PlotChartListening.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/win/Forms.h"
 
@@ -335,12 +336,16 @@ private:
     void MoveIntoTree(TWinControl* Control);
     void FillSeriesNodes();
     int SeriesNodeCount() const;
+    // A series retitled anywhere (the list's in-place editor, the series
+    // page) gives its tree node the new text.
+    void ChartSeriesEvent(int Event, TChartSeries* Series);
 
     TCustomChart* FChart = nullptr;
     std::unique_ptr<TChartEditorSeriesPage> FSeriesPage;
     TCustomForm* FSubForms[9] = {};
     bool FTreeBuilt = false;
     bool FInTreeChange = false;
+    TPlotChartListening FListening{this, [this](int Event, TChartSeries* Series) { ChartSeriesEvent(Event, Series); }};
     // Controls moved into the tree's panel, with the place they came from.
     struct TMoved {
         TWinControl* Control;

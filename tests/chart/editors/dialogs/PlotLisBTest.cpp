@@ -9,6 +9,7 @@
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,35 @@ TEST_F(ListBoxTest, TheGalleryHooksAddAndChangeSeries) {
     PlotAddGalleryProc = add;
     PlotChangeGalleryProc = change;
     s1 = s2 = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+struct Refreshes : TObject {
+    int count = 0;
+    void Refresh(TObject*) { ++count; }
+};
+
+// A selection the user changes, with a click on a row or with the arrow
+// keys, is told through OnRefresh as one the list makes itself: once per
+// change, and not for a click that leaves it as it was.
+TEST_F(ListBoxTest, ASelectionTheUserChangesIsTold) {
+    Refreshes seenRefresh;
+    list->OnRefresh = TNotifyEvent(&seenRefresh, &Refreshes::Refresh);
+    Settle();
+    const TRect third = list->ItemRect(2);
+    userinput::ClickAt(list, TPoint(150, (third.Top + third.Bottom) / 2));
+    ASSERT_EQ(list->SelectedSeries(), s3b);
+    EXPECT_EQ(seenRefresh.count, 1) << "a click on a row";
+    FNow += 2000;
+    userinput::ClickAt(list, TPoint(150, (third.Top + third.Bottom) / 2));
+    EXPECT_EQ(seenRefresh.count, 1) << "a click that changes nothing";
+    FNow += 2000;
+    userinput::PressKey(VK_UP);
+    ASSERT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(seenRefresh.count, 2) << "the Up key";
 }
 
 }  // namespace

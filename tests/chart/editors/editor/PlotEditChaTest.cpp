@@ -9,6 +9,7 @@
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/editor/PlotPrevi.h"
 
+#include "chart/engine/PlotFunctions.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/RazAradeGrid.h"
 #include "platform/stdctrls/Buttons.h"
@@ -1084,6 +1085,78 @@ TEST_F(ChartEditorPagesTest, TheTreeLayoutOpensWithTheFocusInTheSeriesList) {
             }
         });
     }
+}
+
+// The series list's in-place title editor (F2) on the editor form: Enter
+// stores the typed title and Esc drops it, each closing only the edit, not
+// the editor through its default and cancel button; in the tree layout the
+// series' node takes the new title.
+TEST_F(ChartEditorPagesTest, TheListsTitleEditorKeepsEnterAndEscOnTheEditorForm) {
+    for (bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree" : "tabs");
+        s1->SetTitle("");
+        TChartEditForm* f = Shown();
+        f->SetTreeVisible(tree);
+        ShowWhile(f, [&] {
+            Settle();
+            if (!f->LBSeries->Focused()) f->LBSeries->SetFocus();
+            ASSERT_TRUE(f->LBSeries->Focused());
+            ASSERT_EQ(f->SelectedSeries(), s1);
+            PressKey(VK_F2);
+            ASSERT_NE(f->LBSeries->Editor(), nullptr);
+            ASSERT_TRUE(f->LBSeries->Editor()->Focused());
+            userinput::TypeOverFocused("Volts");
+            PressKey(VK_RETURN, '\r');
+            EXPECT_EQ(f->ModalResult(), mrNone) << "Enter closed the editor form";
+            EXPECT_FALSE(f->LBSeries->Editor()->Visible());
+            EXPECT_EQ(s1->Title(), "Volts");
+            EXPECT_EQ(f->LBSeries->Items()->Strings(0), "Volts");
+            if (tree) {
+                EXPECT_EQ(f->SeriesNode->Item(0)->Text(), "Volts");
+            }
+            EXPECT_TRUE(f->LBSeries->Focused());
+            PressKey(VK_F2);
+            userinput::TypeOverFocused("Amps");
+            PressKey(VK_ESCAPE, 27);
+            EXPECT_EQ(f->ModalResult(), mrNone) << "Esc closed the editor form";
+            EXPECT_FALSE(f->LBSeries->Editor()->Visible());
+            EXPECT_EQ(s1->Title(), "Volts");
+            f->SetModalResult(mrNone);
+        });
+    }
+}
+
+TChartSeries* AddSumFromGallery(TComponent*, TCustomChart* Chart, TChartSeries*) {
+    auto* s = new TLineSeries(Chart->Owner());
+    s->SetName("Sum");
+    Chart->AddSeries(s);
+    s->SetFunction(new TAddPlotFunction(Chart->Owner()));
+    return s;
+}
+
+// A series added with a function opens its data source, in the tree layout
+// as on the tabs: its node is selected and the series sheet shows in the
+// tree's panel on that tab.
+TEST_F(ChartEditorPagesTest, ASeriesAddedWithAFunctionShowsItsSourceInTheTree) {
+    PlotAddGalleryProc = &AddSumFromGallery;
+    TChartEditForm* f = Shown();
+    f->SetTreeVisible(true);
+    ShowWhile(f, [&] {
+        Settle();
+        FNow += 2000;
+        ClickAt(f->BAddSeries, TPoint(f->BAddSeries->Width() / 2, f->BAddSeries->Height() / 2));
+        Settle();
+        ASSERT_EQ(chart->SeriesCount(), 3);
+        TChartSeries* sum = chart->Series(2);
+        ASSERT_EQ(f->SeriesNode->Count(), 3);
+        ASSERT_NE(f->Tree->Selected(), nullptr);
+        EXPECT_EQ(f->Tree->Selected()->Data(), static_cast<void*>(static_cast<TObject*>(sum)));
+        EXPECT_EQ(f->TabSeries->Parent(), f->TreePanel);
+        EXPECT_TRUE(f->TabSeries->Visible());
+        EXPECT_EQ(f->SelectedSeries(), sum);
+        ASSERT_NE(page_, nullptr);
+        EXPECT_EQ(page_->Log.back(), "OpenTab " + std::to_string(TChartEditorSeriesPage::DataSource));
+    });
 }
 
 TEST_F(ChartEditorPagesTest, ElevenSeriesCollapseTheSeriesNode) {
