@@ -88,4 +88,35 @@ TEST_F(KwToolButtonTest, AClassicRaisedButtonDrawsAOnePixelEdgeInEveryState) {
     EXPECT_EQ(Rings(b), raised) << "disabled";
 }
 
+// Tool buttons and speed buttons of one group: pressing either releases the
+// other, and the pressed one's AllowAllUp becomes the group's.
+TEST_F(KwToolButtonTest, ToolButtonsAndSpeedButtonsShareAGroup) {
+    auto* tool = new TKwToolButton(FForm);
+    tool->SetParent(FForm);
+    tool->SetBounds(10, 10, 25, 25);
+    tool->SetGroupIndex(1);
+    auto* speed = new TSpeedButton(FForm);
+    speed->SetParent(FForm);
+    speed->SetBounds(50, 10, 25, 25);
+    speed->SetGroupIndex(1);
+    FForm->Show();
+    Settle();
+    Mouse(speed, 5, 5, 1);
+    Mouse(speed, 5, 5, -1);
+    ASSERT_TRUE(speed->Down());
+    Mouse(tool, 5, 5, 1);
+    Mouse(tool, 5, 5, -1);
+    EXPECT_TRUE(tool->Down());
+    EXPECT_FALSE(speed->Down()) << "the tool button took the group";
+    Mouse(speed, 5, 5, 1);
+    Mouse(speed, 5, 5, -1);
+    EXPECT_TRUE(speed->Down());
+    EXPECT_FALSE(tool->Down()) << "the speed button took it back";
+    tool->SetAllowAllUp(true);
+    EXPECT_TRUE(speed->AllowAllUp());
+    Mouse(speed, 5, 5, 1);
+    Mouse(speed, 5, 5, -1);
+    EXPECT_FALSE(speed->Down()) << "all up allowed";
+}
+
 }  // namespace
