@@ -165,6 +165,11 @@ void TKwBmpButton::SetButtonSize(TBtnSize Value) {
 void TKwBmpButton::SetGroupIndex(int Value) {
     if (FGroupIndex == Value) return;
     FGroupIndex = Value;
+    // Only a grouped button is ever down.
+    if (Value == 0 && FDown) {
+        FDown = false;
+        Invalidate();
+    }
     UpdateExclusive();
 }
 
@@ -311,19 +316,13 @@ void TKwBmpButton::Dispatch(TMessage& Message) {
         TCustomControl::Dispatch(Message);
         if (ControlAlive(this)) AutoSize();
         return;
-    case WM_LBUTTONDBLCLK: {
-        // The second press is tracked like a first one; OnDblClick only when down.
-        const TNotifyEvent saved = OnDblClick;
-        if (!FDown) OnDblClick = TNotifyEvent();
-        try {
-            TCustomControl::Dispatch(Message);
-        } catch (...) {
-            if (ControlAlive(this)) OnDblClick = saved;
-            throw;
-        }
-        if (ControlAlive(this)) OnDblClick = saved;
+    case WM_LBUTTONDBLCLK:
+        // The second press is tracked like a first one; OnDblClick only when
+        // down (the button has no click events of the platform's, so the
+        // platform's handling never fires it itself).
+        TCustomControl::Dispatch(Message);
+        if (ControlAlive(this) && FDown) DblClick();
         return;
-    }
     case CM_ENABLEDCHANGED:
         TCustomControl::Dispatch(Message);
         if (ControlAlive(this)) Invalidate();

@@ -2427,11 +2427,8 @@ void TKwToolButton::GetImageAndCaptionRects(TRect& ImageRect, TRect& CaptionRect
 void TKwToolButton::DrawBtnBorder(TRect& R) {
     TCanvas* c = Canvas();
     // Visual styles are never in force here: the library's own looks only.
-    if (!HotTrackingStyle()) {
-        R = DrawBorder(c, R, FState == tbsDown || FState == tbsExclusive ? fsLowered : fsButtonUp);
-        return;
-    }
-    if (!Active()) return;
+    // Without hot tracking the border is drawn in every state.
+    if (HotTrackingStyle() && !Active()) return;
     if (FVisualStyle != vsGradient) {
         R = DrawBorder(c, R, FState == tbsDown || FState == tbsExclusive ? fsStatus : fsPopup);
         return;

@@ -2,6 +2,8 @@
 // classic and flat looks, press tracking and toggle groups.
 #include "platform/stdctrls/Buttons.h"
 
+#include "platform/rtl/TypInfo.h"
+
 #include <algorithm>
 
 namespace {
@@ -243,14 +245,26 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 void TSpeedButton::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CM_BUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TSpeedButton*>(MessageAs<TCMButtonPressed>(Message).Sender());
+        auto* sender = static_cast<TControl*>(MessageAs<TCMButtonPressed>(Message).Sender());
         if (static_cast<int>(Message.WParam) != FGroupIndex || sender == this || !sender) return;
-        if (sender->Down() && FDown) {
+        // Other group buttons (the control library's tool buttons) share the
+        // group too: they tell their state through their published properties.
+        bool senderDown = false, senderAllowAllUp = false;
+        if (auto* speed = dynamic_cast<TSpeedButton*>(sender)) {
+            senderDown = speed->Down();
+            senderAllowAllUp = speed->AllowAllUp();
+        } else if (IsPublishedProp(sender, "Down") && IsPublishedProp(sender, "AllowAllUp")) {
+            senderDown = GetOrdProp(sender, "Down") != 0;
+            senderAllowAllUp = GetOrdProp(sender, "AllowAllUp") != 0;
+        } else {
+            return;
+        }
+        if (senderDown && FDown) {
             FDown = false;
             FState = bsUp;
             Invalidate();
         }
-        FAllowAllUp = sender->AllowAllUp();
+        FAllowAllUp = senderAllowAllUp;
         return;
     }
     case CM_DIALOGCHAR: {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,56 @@ TEST_F(KwBmpBtnTest, TheFaceColourIsAlwaysStored) {
         delete copy;
         delete b;
     }
+}
+
+// A double click on a down button of a group reaches OnDblClick, once; on a
+// button that is up both presses are only presses (each clicks).
+TEST_F(KwBmpBtnTest, ADoubleClickReachesOnDblClickOnlyOnADownButton) {
+    struct DblLog : TObject {
+        void Dbl(TObject*) { gEvents.push_back("dbl"); }
+    } dbl;
+    TKwBmpButton* b = Add("B", 20, 20);
+    b->OnDblClick = TNotifyEvent(&dbl, &DblLog::Dbl);
+    FForm->Show();
+    Settle();
+    auto doubleClick = [&] {
+        FNow += 5000;
+        const TPoint p = b->ClientToScreen(TPoint(5, 5));
+        for (int i = 0; i < 2; ++i) {
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+            FNow += 50;
+        }
+        Application->ProcessMessages();
+    };
+    doubleClick();
+    EXPECT_EQ(Take(), (Log{"click:B", "click:B"})) << "up: no OnDblClick";
+    b->SetGroupIndex(1);
+    b->SetDown(true);
+    doubleClick();
+    const Log events = Take();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "dbl"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "click:B"), 2) << "the second press is tracked like a first";
+    EXPECT_TRUE(b->Down());
+}
+
+// A button leaving its group is no longer down: it presses as a plain button.
+TEST_F(KwBmpBtnTest, AButtonTakenOutOfItsGroupIsNotDown) {
+    TKwBmpButton* b = Add("B", 20, 20);
+    b->SetGroupIndex(2);
+    b->SetDown(true);
+    FForm->Show();
+    Settle();
+    b->SetGroupIndex(0);
+    EXPECT_FALSE(b->Down());
+    Settle();
+    EXPECT_EQ(At(b, 8, 7), Rgb(clBlack)) << "the up picture";
+    Mouse(b, 5, 5, 1);
+    EXPECT_EQ(b->State(), bsDown);
+    EXPECT_EQ(At(b, 8, 7), Rgb(clRed)) << "the pressed picture";
+    Mouse(b, 5, 5, -1);
+    EXPECT_EQ(b->State(), bsUp);
+    EXPECT_EQ(Take(), (Log{"click:B"}));
 }
 
 }  // namespace
