@@ -620,6 +620,40 @@ TEST_F(KwLstBoxTest, FramePixelsFollowTheState) {
     }
 }
 
+// The strip left of indented items is part of the row: it takes the list's
+// colour whenever the list changes it, not only when the whole window is
+// erased (a focus change does that; a colour set by the program does not).
+TEST_F(KwLstBoxTest, TheIndentStripOfOwnerDrawnItemsFollowsTheListsColour) {
+    struct Case {
+        const char* change;
+        std::function<void(TKwListBox*)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"Color", [](TKwListBox* l) { l->SetColor(clYellow); }},
+        {"FocusColor while focused", [](TKwListBox* l) { l->SetFocusColor(clYellow); }},
+        {"DisabledColor while disabled",
+         [](TKwListBox* l) {
+             l->SetEnabled(false);
+             l->SetDisabledColor(clYellow);
+         }},
+    };
+    for (const Case& c : cases) {
+        TKwListBox* list = NewList({"one", "two", "three"});
+        list->SetShowGroups(true);
+        list->SetOwnerDrawIndent(10);
+        Settle();
+        c.apply(list);
+        Settle();
+        const HWND form = list->Parent()->Handle();
+        const TRect row = list->ItemRect(1);
+        for (int x : {0, 9, 12}) {
+            const TPoint at = list->Parent()->ScreenToClient(list->ClientToScreen(TPoint(x, row.Top + 1)));
+            EXPECT_EQ(GetWindowPixel(form, at.x, at.y), static_cast<COLORREF>(ColorToRGB(clYellow)))
+                << c.change << " x=" << x;
+        }
+    }
+}
+
 // --- font list box -------------------------------------------------------------------
 
 class KwFontListTest : public FormTest {
