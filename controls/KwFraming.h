@@ -87,6 +87,7 @@ public:                                                                         
     TKwFrameController* FrameController() const { return FFraming.FrameController; }                        \
     TKwFrameControllerNotifications FrameControllerNotifications() const { return FFraming.Notifications; } \
     void SetFrameControllerNotifications(TKwFrameControllerNotifications v) { FFraming.Notifications = v; } \
+    TColor StreamedColor() const { return this->Color(); } /* the Color a form stream keeps */             \
     bool ColorStored() const { return this->Enabled() && !FFraming.Governs(fcpColor); }                     \
     bool FocusColorStored() const {                                                                          \
         return !FFraming.Governs(fcpFocusColor) && ColorToRGB(FFraming.FocusColor) != ColorToRGB(this->Color()); \
@@ -110,7 +111,7 @@ protected:                                                                      
 // the frame; ReadOnlyColor only where WithReadOnly).
 template <class T, bool WithReadOnly = true>
 void DescribeFraming(TClassBuilder<T>& c) {
-    c.Property("Color", &TControl::Color, &TControl::SetColor).Default(clWindow).Stored(&T::ColorStored);
+    c.Property("Color", &T::StreamedColor, &TControl::SetColor).Default(clWindow).Stored(&T::ColorStored);
     c.Property("DisabledColor", &T::DisabledColor, &T::SetDisabledColor)
         .Default(clBtnFace)
         .Stored(&T::DisabledColorStored);

@@ -90,6 +90,13 @@ public:
     virtual void SetGroupPrefix(const AnsiString& Value);
     bool ShowGroups() const { return FShowGroups; }
     virtual void SetShowGroups(bool Value);
+    // Disabled, the list shows its disabled colour; the stream keeps the
+    // colour it returns to when enabled, or a disabled list would lose it.
+    TColor StreamedColor() const { return Enabled() ? Color() : FFraming.IdleColor; }
+    bool ColorStored() const { return !FFraming.Governs(fcpColor); }
+    bool FocusColorStored() const {
+        return !FFraming.Governs(fcpFocusColor) && ColorToRGB(FFraming.FocusColor) != ColorToRGB(StreamedColor());
+    }
     bool GroupFontStored() const { return FGroupFontChanged; }
     bool GroupPrefixStored() const { return FGroupPrefix != "//"; }
 

@@ -11,6 +11,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
@@ -652,6 +653,29 @@ TEST_F(KwLstBoxTest, TheIndentStripOfOwnerDrawnItemsFollowsTheListsColour) {
                 << c.change << " x=" << x;
         }
     }
+}
+
+// A disabled list shows its disabled colour, but the colour it returns to
+// when enabled is the user's and survives a save and a load.
+TEST_F(KwLstBoxTest, ADisabledListKeepsItsOwnColourThroughASaveAndALoad) {
+    TForm form(nullptr);
+    static_cast<TComponent&>(form).SetName("Host");
+    auto* list = new TKwListBox(&form);
+    static_cast<TComponent*>(list)->SetName("Ids");
+    list->SetParent(&form);
+    list->SetColor(clYellow);
+    list->SetDisabledColor(clSilver);
+    list->SetEnabled(false);
+    ASSERT_EQ(list->Color(), clSilver);
+
+    const std::string text = ComponentToText(&form);
+    TForm back(nullptr);
+    ComponentFromText(text, &back);
+    auto* read = dynamic_cast<TKwListBox*>(back.FindComponent("Ids"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Color(), clSilver) << text;
+    read->SetEnabled(true);
+    EXPECT_EQ(read->Color(), clYellow) << text;
 }
 
 // --- font list box -------------------------------------------------------------------
