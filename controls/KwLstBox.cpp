@@ -472,6 +472,9 @@ void TKwCustomListBox::DrawItemMessage(TMessage& Message) {
         c->SetFont(Font());
         c->Brush()->SetColor(Color());
         c->Brush()->SetStyle(bsSolid);
+        // The strip beside an indented item belongs to the row: a colour the
+        // program sets repaints the items but erases nothing under them.
+        if (rect.Left > dis->rcItem.left) c->FillRect(TRect(dis->rcItem.left, rect.Top, rect.Left, rect.Bottom));
         if (index >= 0 && state.Contains(odSelected)) {
             c->Brush()->SetColor(clHighlight);
             c->Font()->SetColor(clHighlightText);

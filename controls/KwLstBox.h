@@ -90,6 +90,10 @@ public:
     virtual void SetGroupPrefix(const AnsiString& Value);
     bool ShowGroups() const { return FShowGroups; }
     virtual void SetShowGroups(bool Value);
+    // Disabled, the list shows its disabled colour; the stream keeps the
+    // colour it returns to when enabled (its colour at rest), or a disabled
+    // list would lose it.
+    bool ColorStored() const { return !FFraming.Governs(fcpColor); }
     bool GroupFontStored() const { return FGroupFontChanged; }
     bool GroupPrefixStored() const { return FGroupPrefix != "//"; }
 

@@ -11,6 +11,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
@@ -618,6 +619,63 @@ TEST_F(KwLstBoxTest, FramePixelsFollowTheState) {
         EXPECT_EQ(GetWindowPixel(form, x, y), rgb(c.outer)) << c.state;
         EXPECT_EQ(GetWindowPixel(form, x + 1, y), rgb(c.inner)) << c.state;
     }
+}
+
+// The strip left of indented items is part of the row: it takes the list's
+// colour whenever the list changes it, not only when the whole window is
+// erased (a focus change does that; a colour set by the program does not).
+TEST_F(KwLstBoxTest, TheIndentStripOfOwnerDrawnItemsFollowsTheListsColour) {
+    struct Case {
+        const char* change;
+        std::function<void(TKwListBox*)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"Color", [](TKwListBox* l) { l->SetColor(clYellow); }},
+        {"FocusColor while focused", [](TKwListBox* l) { l->SetFocusColor(clYellow); }},
+        {"DisabledColor while disabled",
+         [](TKwListBox* l) {
+             l->SetEnabled(false);
+             l->SetDisabledColor(clYellow);
+         }},
+    };
+    for (const Case& c : cases) {
+        TKwListBox* list = NewList({"one", "two", "three"});
+        list->SetShowGroups(true);
+        list->SetOwnerDrawIndent(10);
+        Settle();
+        c.apply(list);
+        Settle();
+        const HWND form = list->Parent()->Handle();
+        const TRect row = list->ItemRect(1);
+        for (int x : {0, 9, 12}) {
+            const TPoint at = list->Parent()->ScreenToClient(list->ClientToScreen(TPoint(x, row.Top + 1)));
+            EXPECT_EQ(GetWindowPixel(form, at.x, at.y), static_cast<COLORREF>(ColorToRGB(clYellow)))
+                << c.change << " x=" << x;
+        }
+    }
+}
+
+// A disabled list shows its disabled colour, but the colour it returns to
+// when enabled is the user's and survives a save and a load.
+TEST_F(KwLstBoxTest, ADisabledListKeepsItsOwnColourThroughASaveAndALoad) {
+    TForm form(nullptr);
+    static_cast<TComponent&>(form).SetName("Host");
+    auto* list = new TKwListBox(&form);
+    static_cast<TComponent*>(list)->SetName("Ids");
+    list->SetParent(&form);
+    list->SetColor(clYellow);
+    list->SetDisabledColor(clSilver);
+    list->SetEnabled(false);
+    ASSERT_EQ(list->Color(), clSilver);
+
+    const std::string text = ComponentToText(&form);
+    TForm back(nullptr);
+    ComponentFromText(text, &back);
+    auto* read = dynamic_cast<TKwListBox*>(back.FindComponent("Ids"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Color(), clSilver) << text;
+    read->SetEnabled(true);
+    EXPECT_EQ(read->Color(), clYellow) << text;
 }
 
 // --- font list box -------------------------------------------------------------------
