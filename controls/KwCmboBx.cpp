@@ -850,7 +850,8 @@ void TKwMRUComboBox::DescribeClass(TClassBuilder<TKwMRUComboBox>& c) {
     c.Property("SelectFirstItemOnLoad", &T::SelectFirstItemOnLoad, &T::SetSelectFirstItemOnLoad).Default(false);
     c.Property("OnEnterKeyPressed", &T::OnEnterKeyPressed);
     c.Property("OnEscapeKeyPressed", &T::OnEscapeKeyPressed);
-    c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Stored(false);
+    // Its own menu comes with every combo; only a menu the user gave it instead is written.
+    c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Stored(&T::PopupMenuStored);
     DescribeListEvents(c);
 }
 
@@ -916,6 +917,8 @@ void TKwMRUComboBox::Notification(TComponent* AComponent, TOperation Operation) 
     TKwCustomComboBox::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FMruRegIniFile) FMruRegIniFile = nullptr;
 }
+
+bool TKwMRUComboBox::PopupMenuStored() const { return PopupMenu() && PopupMenu() != FMenu; }
 
 bool TKwMRUComboBox::HistoryUsable() const {
     return (!FMruPath.IsEmpty() || FMruRegIniFile) && !FMruSection.IsEmpty() && !FMruID.IsEmpty();

@@ -201,6 +201,7 @@ public:
     int MaxHistory() const { return FMaxHistory; }
     void SetMaxHistory(int Value) { FMaxHistory = Value; }
     TPopupMenu* EmbeddedMenu() const { return FMenu; }
+    bool PopupMenuStored() const;
     // Whether a store is named (a path or a store, a section and an id).
     bool HistoryUsable() const;
 

@@ -796,6 +796,46 @@ TEST_F(KwMruComboTest, MenuCaptionsAreBuiltInAndRemovingAnUnlistedTextOnlyClears
     combo->OnEscapeKeyPressed = TNotifyEvent();
 }
 
+// The history combo's own menu is not written to a form, so a form read back
+// gets the menu its combo made; a menu the user gave it instead is written
+// and comes back, with all its other settings.
+TEST_F(KwMruComboTest, AUsersMenuAndTheHistorySettingsSurviveASaveAndALoad) {
+    TForm form(nullptr);
+    static_cast<TComponent*>(&form)->SetName("Host");
+    auto* menu = new TPopupMenu(&form);
+    static_cast<TComponent*>(menu)->SetName("UserMenu");
+    auto* own = new TKwMRUComboBox(&form);
+    static_cast<TComponent*>(own)->SetName("Own");
+    own->SetParent(&form);
+    auto* given = new TKwMRUComboBox(&form);
+    static_cast<TComponent*>(given)->SetName("Given");
+    given->SetParent(&form);
+    given->SetPopupMenu(menu);
+    given->SetMaxHistory(7);
+    given->SetMruPath("\\Software\\Bench");
+    given->SetMruSection("S");
+    given->SetMruID("I");
+    given->SetRemoveItemCaption("Forget");
+    given->SetSelectFirstItemOnLoad(true);
+    const std::string text = ComponentToText(&form);
+    EXPECT_EQ(text.find("PopupMenu = UserMenu"), text.rfind("PopupMenu = ")) << "only the user's menu is written";
+
+    TForm back(nullptr);
+    ComponentFromText(text, &back);
+    auto* ownBack = dynamic_cast<TKwMRUComboBox*>(back.FindComponent("Own"));
+    auto* givenBack = dynamic_cast<TKwMRUComboBox*>(back.FindComponent("Given"));
+    ASSERT_TRUE(ownBack && givenBack);
+    EXPECT_EQ(ownBack->PopupMenu(), ownBack->EmbeddedMenu());
+    EXPECT_EQ(givenBack->PopupMenu(), back.FindComponent("UserMenu"));
+    EXPECT_EQ(givenBack->MaxHistory(), 7);
+    EXPECT_EQ(givenBack->MruPath(), "\\Software\\Bench");
+    EXPECT_EQ(givenBack->MruSection(), "S");
+    EXPECT_EQ(givenBack->MruID(), "I");
+    EXPECT_EQ(givenBack->RemoveItemCaption(), "Forget");
+    EXPECT_EQ(givenBack->EmbeddedMenu()->Items()->Items(9)->Caption(), "Forget");
+    EXPECT_TRUE(givenBack->SelectFirstItemOnLoad());
+}
+
 // An item that counts the items alive, to see who frees them.
 struct TCountedImageItem : TKwImageComboBoxItem {
     static int Alive;
