@@ -572,11 +572,6 @@ void TKwCheckList::KeyUp(Word& Key, TShiftState Shift) {
     TKwCustomTabbedListBox::KeyUp(Key, Shift);
 }
 
-void TKwCheckList::Loaded() {
-    TKwCustomTabbedListBox::Loaded();
-    if (!FCustomGlyphs->Empty() && !FUseCustomGlyphs) SetUseCustomGlyphs(true);
-}
-
 void TKwCheckList::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case WM_CHAR:

@@ -67,6 +67,9 @@ public:
     ~TKwCheckList() override;
 
     TKwCheckListStrings* CheckItems() const { return FItems.get(); }
+    // The list's own strings, in place of the plain list box's: a caller that
+    // reads, writes or assigns them keeps every item's state and enabled flag.
+    TKwCheckListStrings* Items() const { return FItems.get(); }
     TStrings* GetItems() override { return FItems.get(); }
     virtual void SetItems(TStrings* Value) { FItems->Assign(Value); }
 
@@ -114,7 +117,6 @@ public:
     TStateChangingEvent OnChanging;
     TStateChangeEvent OnChange;
 
-    void Loaded() override;
     void Dispatch(TMessage& Message) override;
 
 protected:
