@@ -159,7 +159,7 @@ private:
     int FGlyphHeight = 13;
     std::unique_ptr<TBitmap> FCustomGlyphs;
     bool FUseCustomGlyphs = false;
-    TColor FTransparentColor = static_cast<TColor>(0x808000);
+    TColor FTransparentColor = clOlive;   // the background of the glyph strips
     TColor FHighlightColor = clHighlight;
     TColor FItemFillColor = clWindow;
     TColor FItemFocusColor = clWindow;

@@ -402,6 +402,28 @@ TEST_F(KwChkLstTest, UseCustomGlyphsSurvivesASaveAndALoadEitherWay) {
     }
 }
 
+// A glyph strip drawn on olive lets the list's colour through there, by
+// default; the rest of the glyph is drawn as it is.
+TEST_F(KwChkLstTest, OlivePixelsOfCustomGlyphsShowTheListsColour) {
+    auto* list = NewList<TKwCheckList>();
+    list->Add("one");
+    list->SetColor(clSilver);
+    TBitmap strip;
+    strip.SetWidth(6 * 10);
+    strip.SetHeight(10);
+    strip.Canvas()->Brush()->SetColor(clRed);
+    strip.Canvas()->FillRect(TRect(0, 0, 60, 10));
+    strip.Canvas()->Brush()->SetColor(clOlive);
+    strip.Canvas()->FillRect(TRect(0, 0, 5, 10));   // the left half of the unchecked glyph
+    list->CustomGlyphs()->Assign(&strip);
+    Settle();
+    EXPECT_EQ(list->TransparentColor(), clOlive);
+    const TRect item = list->ItemRect(0);
+    const int x = 4, y = item.Top + (list->ItemHeight() - 10) / 2;   // where the glyph is drawn
+    EXPECT_EQ(GetWindowPixel(list->Handle(), x + 2, y + 5), static_cast<COLORREF>(ColorToRGB(clSilver)));
+    EXPECT_EQ(GetWindowPixel(list->Handle(), x + 7, y + 5), static_cast<COLORREF>(ColorToRGB(clRed)));
+}
+
 }  // namespace
 
 namespace {
