@@ -269,7 +269,7 @@ void TKwCheckList::DescribeClass(TClassBuilder<TKwCheckList>& c) {
     c.Property("ItemFillColor", &T::ItemFillColor, &T::SetItemFillColor).Default(clWindow);
     c.Property("ItemFocusColor", &T::ItemFocusColor, &T::SetItemFocusColor).Default(clWindow);
     c.Property("ItemFrameColor", &T::ItemFrameColor, &T::SetItemFrameColor).Default(clBtnShadow);
-    c.Property("TransparentColor", &T::TransparentColor, &T::SetTransparentColor).Default(static_cast<TColor>(0x808000));
+    c.Property("TransparentColor", &T::TransparentColor, &T::SetTransparentColor).Default(clOlive);
     c.Property("UseCustomGlyphs", &T::UseCustomGlyphs, &T::SetUseCustomGlyphs).Default(false);
     c.Property("ToggleOnItemClick", &T::ToggleOnItemClick, &T::SetToggleOnItemClick).Default(false);
     c.Property("OnChanging", &T::OnChanging);
@@ -570,11 +570,6 @@ void TKwCheckList::KeyDown(Word& Key, TShiftState Shift) {
 void TKwCheckList::KeyUp(Word& Key, TShiftState Shift) {
     if (Key == VK_SPACE && FTogglePending) ToggleCheckState();
     TKwCustomTabbedListBox::KeyUp(Key, Shift);
-}
-
-void TKwCheckList::Loaded() {
-    TKwCustomTabbedListBox::Loaded();
-    if (!FCustomGlyphs->Empty() && !FUseCustomGlyphs) SetUseCustomGlyphs(true);
 }
 
 void TKwCheckList::Dispatch(TMessage& Message) {

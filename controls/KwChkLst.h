@@ -67,6 +67,9 @@ public:
     ~TKwCheckList() override;
 
     TKwCheckListStrings* CheckItems() const { return FItems.get(); }
+    // The list's own strings, in place of the plain list box's: a caller that
+    // reads, writes or assigns them keeps every item's state and enabled flag.
+    TKwCheckListStrings* Items() const { return FItems.get(); }
     TStrings* GetItems() override { return FItems.get(); }
     virtual void SetItems(TStrings* Value) { FItems->Assign(Value); }
 
@@ -114,7 +117,6 @@ public:
     TStateChangingEvent OnChanging;
     TStateChangeEvent OnChange;
 
-    void Loaded() override;
     void Dispatch(TMessage& Message) override;
 
 protected:
@@ -157,7 +159,7 @@ private:
     int FGlyphHeight = 13;
     std::unique_ptr<TBitmap> FCustomGlyphs;
     bool FUseCustomGlyphs = false;
-    TColor FTransparentColor = static_cast<TColor>(0x808000);
+    TColor FTransparentColor = clOlive;   // the background of the glyph strips
     TColor FHighlightColor = clHighlight;
     TColor FItemFillColor = clWindow;
     TColor FItemFocusColor = clWindow;

@@ -747,8 +747,10 @@ void TKwComboBox::DescribeClass(TClassBuilder<TKwComboBox>& c) {
     c.Property("AutoComplete", &T::AutoComplete, &T::SetAutoComplete).Default(true);
     c.Property("BeepOnInvalidKey", &T::BeepOnInvalidKey, &T::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &T::DropDownWidth, &T::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &T::FlatButtonColor, &T::SetFlatButtonColor).Default(clBtnFace);
-    c.Property("FlatButtons", &T::FlatButtons, &T::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &T::FlatButtonColor, &T::SetFlatButtonColor).Default(clBtnFace)
+        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
+    c.Property("FlatButtons", &T::FlatButtons, &T::SetFlatButtons).Default(false)
+        .Stored(&TKwCustomComboBox::FlatButtonsStored);
     c.Property("KeepSearchCase", &T::KeepSearchCase, &T::SetKeepSearchCase).Default(false);
     c.Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &T::TabOnEnter, &T::SetTabOnEnter).Default(false);
@@ -835,8 +837,10 @@ void TKwMRUComboBox::DescribeClass(TClassBuilder<TKwMRUComboBox>& c) {
     c.Property("AutoComplete", &B::AutoComplete, &B::SetAutoComplete).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
-    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace)
+        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false)
+        .Stored(&TKwCustomComboBox::FlatButtonsStored);
     c.Property("KeepSearchCase", &B::KeepSearchCase, &B::SetKeepSearchCase).Default(false);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
@@ -1092,8 +1096,10 @@ void TKwImageComboBox::DescribeClass(TClassBuilder<TKwImageComboBox>& c) {
     c.Property("ImeName", &TKwCustomComboBox::ImeName);
     c.Property("ParentCtl3D", &TKwCustomComboBox::ParentCtl3D).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
-    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace)
+        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false)
+        .Stored(&TKwCustomComboBox::FlatButtonsStored);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
     c.Property("AutoSizeHeight", &T::AutoSizeHeight, &T::SetAutoSizeHeight).Default(true);
@@ -1399,8 +1405,10 @@ void TKwColorComboBox::DescribeClass(TClassBuilder<TKwColorComboBox>& c) {
     c.Property("ParentCtl3D", &B::ParentCtl3D).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
-    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace)
+        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false)
+        .Stored(&TKwCustomComboBox::FlatButtonsStored);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
     // The list is the colours, drawn by the control and built with its window
@@ -1968,8 +1976,10 @@ void TKwFontComboBox::DescribeClass(TClassBuilder<TKwFontComboBox>& c) {
     c.Property("ParentCtl3D", &B::ParentCtl3D).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
-    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace)
+        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false)
+        .Stored(&TKwCustomComboBox::FlatButtonsStored);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
     c.Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(14);

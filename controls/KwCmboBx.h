@@ -56,6 +56,9 @@ public:
     bool FlatButtons() const { return FFlatButtons; }
     virtual void SetFlatButtons(bool Value);
     TColor FlatButtonColor() const { return FFlatButtonColor; }
+    // Written to a form only while no frame controller governs them.
+    bool FlatButtonsStored() const { return !FFraming.Governs(fcpFlatButtons); }
+    bool FlatButtonColorStored() const { return !FFraming.Governs(fcpFlatButtonColor); }
     virtual void SetFlatButtonColor(TColor Value);
     bool KeepSearchCase() const { return FKeepSearchCase; }
     void SetKeepSearchCase(bool Value) { FKeepSearchCase = Value; }

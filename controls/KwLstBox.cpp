@@ -1001,6 +1001,7 @@ void TKwEditListBox::DescribeClass(TClassBuilder<TKwEditListBox>& c) {
     using T = TKwEditListBox;
     c.Property("AllowDeleteByKbd", &T::AllowDeleteByKbd, &T::SetAllowDeleteByKbd).Default(false);
     c.Property("AllowEdit", &T::AllowEdit, &T::SetAllowEdit).Default(true);
+    c.Property("PopupVisible", &T::PopupVisible).Stored(false);
     c.Property("OnHidingEditor", &T::OnHidingEditor);
     c.Property("OnItemChanged", &T::OnItemChanged);
     c.Property("OnShowingEditor", &T::OnShowingEditor);
@@ -1169,6 +1170,8 @@ void TKwRankListBox::DescribeClass(TClassBuilder<TKwRankListBox>& c) {
     c.Property("OnMoveItem", &T::OnMoveItem);
     // Fixed by the kind of list: never streamed.
     c.Property("Columns", &TCustomListBox::Columns).Stored(false);
+    c.Property("DragCursor", &TControl::DragCursor).Idents(&CursorIdents()).Stored(false);
+    c.Property("DragMode", &TControl::DragMode).Stored(false);
     c.Property("ExtendedSelect", &TCustomListBox::ExtendedSelect).Stored(false);
     c.Property("MultiSelect", &TCustomListBox::MultiSelect).Stored(false);
     c.Property("Sorted", &TCustomListBox::Sorted).Stored(false);

@@ -347,6 +347,83 @@ TEST_F(KwChkLstTest, FormStreamCarriesStatesAndEnabledFlagsBothWays) {
     EXPECT_EQ(written.find("AutoComplete"), std::string::npos) << written;
 }
 
+// A check list's Items is its own string list, whoever asks for it: what a
+// caller writes or reads through it keeps every item's state and enabled
+// flag in the text format, and a line of that format given to it is decoded.
+TEST_F(KwChkLstTest, ItemsCarryStatesAndFlagsThroughTheTextFormat) {
+    auto* list = NewList<TKwCheckList>();
+    TStringList given;
+    given.Add("&0 2 cooler");
+    given.Add("plain");
+    list->Items()->AddStrings(&given);
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Items()->Strings(0), "cooler");
+    EXPECT_FALSE(list->GetItemEnabled(0));
+    EXPECT_EQ(list->GetItemState(0), cbGrayed);
+    EXPECT_EQ(list->Items()->Strings(1), "plain");
+
+    list->SetItemChecked(1, true);
+    TMemoryStream written;
+    list->Items()->SaveToStream(&written);
+    EXPECT_EQ(std::string(static_cast<const char*>(written.Memory()), static_cast<size_t>(written.Size())),
+              "&0 2 cooler\r\n&1 1 plain\r\n");
+
+    TStringList other;
+    other.Add("&1 1 heater");
+    list->Items()->Assign(&other);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Items()->Strings(0), "heater");
+    EXPECT_EQ(list->GetItemState(0), cbChecked);
+}
+
+// Custom glyphs switched off by the user stay off through a save and a load,
+// and switched on they come back at the bitmap's glyph size.
+TEST_F(KwChkLstTest, UseCustomGlyphsSurvivesASaveAndALoadEitherWay) {
+    for (bool use : {false, true}) {
+        TForm form(nullptr);
+        static_cast<TComponent&>(form).SetName("Host");
+        auto* list = new TKwCheckList(&form);
+        static_cast<TComponent*>(list)->SetName("Glyphs");
+        list->SetParent(&form);
+        TBitmap strip;
+        strip.SetWidth(6 * 11);
+        strip.SetHeight(15);
+        list->CustomGlyphs()->Assign(&strip);
+        ASSERT_TRUE(list->UseCustomGlyphs());
+        list->SetUseCustomGlyphs(use);
+        TForm back(nullptr);
+        ComponentFromText(ComponentToText(&form), &back);
+        auto* read = dynamic_cast<TKwCheckList*>(back.FindComponent("Glyphs"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->UseCustomGlyphs(), use);
+        EXPECT_EQ(read->GlyphWidth(), use ? 11 : 13) << use;
+        EXPECT_EQ(read->GlyphHeight(), use ? 15 : 13) << use;
+        EXPECT_EQ(read->CustomGlyphs()->Width(), 66);
+    }
+}
+
+// A glyph strip drawn on olive lets the list's colour through there, by
+// default; the rest of the glyph is drawn as it is.
+TEST_F(KwChkLstTest, OlivePixelsOfCustomGlyphsShowTheListsColour) {
+    auto* list = NewList<TKwCheckList>();
+    list->Add("one");
+    list->SetColor(clSilver);
+    TBitmap strip;
+    strip.SetWidth(6 * 10);
+    strip.SetHeight(10);
+    strip.Canvas()->Brush()->SetColor(clRed);
+    strip.Canvas()->FillRect(TRect(0, 0, 60, 10));
+    strip.Canvas()->Brush()->SetColor(clOlive);
+    strip.Canvas()->FillRect(TRect(0, 0, 5, 10));   // the left half of the unchecked glyph
+    list->CustomGlyphs()->Assign(&strip);
+    Settle();
+    EXPECT_EQ(list->TransparentColor(), clOlive);
+    const TRect item = list->ItemRect(0);
+    const int x = 4, y = item.Top + (list->ItemHeight() - 10) / 2;   // where the glyph is drawn
+    EXPECT_EQ(GetWindowPixel(list->Handle(), x + 2, y + 5), static_cast<COLORREF>(ColorToRGB(clSilver)));
+    EXPECT_EQ(GetWindowPixel(list->Handle(), x + 7, y + 5), static_cast<COLORREF>(ColorToRGB(clRed)));
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 // preview panel and streaming.
 #include "controls/KwCmboBx.h"
 
+#include "controls/KwFrameCtrl.h"
 #include "controls/KwRegIni.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/IniFiles.h"
@@ -448,6 +449,40 @@ TEST_F(KwCmboBxTest, ValuesStandApartFromTheTexts) {
     EXPECT_EQ(combo->ItemIndex(), 1);
     combo->SetValue("nope");
     EXPECT_EQ(combo->ItemIndex(), -1);
+}
+
+// The flat button's look belongs to the frame controller while it governs
+// it: a form then writes it only with the controller, and the combo's own
+// value again once the controller lets it go.
+TEST(KwCmboBxStream, FlatButtonsAreWrittenOnlyWhereNoControllerGovernsThem) {
+    TForm form(nullptr);
+    static_cast<TComponent&>(form).SetName("Host");
+    auto* controller = new TKwFrameController(&form);
+    static_cast<TComponent*>(controller)->SetName("Frames");
+    auto* combo = new TKwComboBox(&form);
+    static_cast<TComponent*>(combo)->SetName("Probe");
+    combo->SetParent(&form);
+    combo->SetFrameController(controller);
+    controller->SetFlatButtons(true);
+    controller->SetFlatButtonColor(clAqua);
+    ASSERT_TRUE(combo->FlatButtons());
+    ASSERT_EQ(combo->FlatButtonColor(), clAqua);
+    auto probeText = [&] {
+        const std::string text = ComponentToText(&form);
+        const size_t at = text.find("object Probe");
+        return text.substr(at, text.find("end", at) - at);
+    };
+    std::string written = probeText();
+    EXPECT_EQ(written.find("FlatButtons"), std::string::npos) << written;
+    EXPECT_EQ(written.find("FlatButtonColor"), std::string::npos) << written;
+
+    TKwFrameControllerNotifications own = AllFrameControllerNotifications();
+    own >> fcpFlatButtons;
+    own >> fcpFlatButtonColor;
+    combo->SetFrameControllerNotifications(own);
+    written = probeText();
+    EXPECT_NE(written.find("FlatButtons = True"), std::string::npos) << written;
+    EXPECT_NE(written.find("FlatButtonColor = clAqua"), std::string::npos) << written;
 }
 
 TEST_F(KwCmboBxTest, FormResourcePlacesReadOnlyAndListOnlyCombos) {

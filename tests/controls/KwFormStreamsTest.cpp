@@ -312,6 +312,13 @@ TEST(KwFormStreams, AFormTextNamingWhatAControlDoesNotPublishIsRefused) {
         {"TKwColorComboBox", "MaxLength = 4"}, {"TKwFontComboBox", "CharCase = ecUpperCase"},
         {"TKwFontComboBox", "MaxLength = 4"},
         {"TKwCustomImageComboBox", "Style = csDropDown"},
+        // A rank list drags its items itself, always in the same way; it lists
+        // one column, one selection, in the user's order.
+        {"TKwRankListBox", "DragMode = dmAutomatic"}, {"TKwRankListBox", "DragCursor = crHandPoint"},
+        {"TKwRankListBox", "Columns = 2"}, {"TKwRankListBox", "MultiSelect = True"},
+        {"TKwRankListBox", "Sorted = True"},
+        // Whether the in-place editor is up is read, never set.
+        {"TKwEditListBox", "PopupVisible = True"},
         // A colour edit shows a colour, never text, and keeps the flat look of its frame.
         {"TKwColorEdit", "Caption = 'Abc'"}, {"TKwColorEdit", "Ctl3D = False"},
     };

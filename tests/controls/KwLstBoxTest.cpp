@@ -436,6 +436,12 @@ TEST_F(KwEditRankTest, F2EditsTheCaretItemEnterStoresEscapeDiscards) {
     EXPECT_FALSE(list->PopupVisible());
     EXPECT_EQ(list->Items()->Strings(1), "zwei");
     EXPECT_EQ(FSink.changed, (std::vector<int>{1, 1}));
+    // Published: a caller reading the list's properties sees the editor come and go.
+    Key(VK_F2);
+    EXPECT_EQ(GetPropValue(list, "PopupVisible"), "True");
+    Key(VK_ESCAPE, '\x1b');
+    EXPECT_EQ(GetPropValue(list, "PopupVisible"), "False");
+    FSink.changed.clear();
     FSink.refuse = true;
     list->OnShowingEditor = TKwShowingEditorEvent(&FSink, &TSink::Showing);
     Key(VK_F2);
