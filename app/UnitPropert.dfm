@@ -152,6 +152,7 @@ object Form_Prop: TForm_Prop
     Top = 264
     Width = 460
     Height = 36
+    HotTrack = True
     ModalResultOk = 0
     OnClickOk = Button_OKClick
   end

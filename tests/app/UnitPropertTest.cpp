@@ -3,6 +3,7 @@
 // shown times 1e8 and stored times 1e-8; the dialog driven by mouse and keys
 // through the wire-type switch and OK.
 #include "app/UnitPropert.h"
+#include "controls/KwDlgBtns.h"
 
 #include "support/ProgramFolder.h"
 #include "support/TestFiles.h"
@@ -342,6 +343,27 @@ TEST_F(PropertiesDialog, ThePagesFillTheDialogAsItGrows) {
         EXPECT_EQ(pages->Width(), d->ClientWidth()) << grow;
         EXPECT_EQ(pages->Top() + pages->Height(), d->DialogButtons->Top()) << grow << ": no band above the buttons";
     }
+}
+
+// The bar's buttons track the pointer: the one under it lights up in the
+// bar's orange hot-track colour, the others stay as they were.
+TEST_F(PropertiesDialog, TheButtonUnderThePointerLightsUp) {
+    TForm_Prop* d = Open();
+    TKwDialogButtons* bar = d->DialogButtons;
+    const auto orangePixels = [](TControl* button) {
+        int n = 0;
+        for (int y = 0; y < button->Height(); ++y)
+            for (int x = 0; x < button->Width(); ++x) {
+                const COLORREF c = GetWindowPixel(button->Parent()->Handle(), button->Left() + x, button->Top() + y);
+                n += GetRValue(c) > 200 && GetGValue(c) > 120 && GetGValue(c) < 190 && GetBValue(c) < 90;
+            }
+        return n;
+    };
+    const TPoint over = bar->Button(1)->ClientToScreen(TPoint(bar->Button(1)->Width() / 2, 3));
+    InputMouseMove(POINT{over.x, over.y});
+    Settle();
+    EXPECT_GT(orangePixels(bar->Button(1)), 0) << "OK under the pointer";
+    EXPECT_EQ(orangePixels(bar->Button(2)), 0) << "Cancel away from it";
 }
 
 TEST_F(PropertiesDialog, OkWritesOnlyAChangedGridAndOnlyWhenTold) {
