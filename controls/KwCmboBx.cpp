@@ -736,6 +736,18 @@ void DescribeListEvents(TClassBuilder<C>& c) {
 // ===========================================================================
 // TKwComboBox
 
+namespace {
+// The drop button's flat look: left out of a form while a frame controller
+// governs it, which then gives it to the combo again.
+template <class T>
+void DescribeComboFlatButtons(TClassBuilder<T>& c) {
+    using B = TKwCustomComboBox;
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace)
+        .Stored(&B::FlatButtonColorStored);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false).Stored(&B::FlatButtonsStored);
+}
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TKwComboBox)
 void TKwComboBox::DescribeClass(TClassBuilder<TKwComboBox>& c) {
     using T = TKwCustomComboBox;
@@ -747,10 +759,7 @@ void TKwComboBox::DescribeClass(TClassBuilder<TKwComboBox>& c) {
     c.Property("AutoComplete", &T::AutoComplete, &T::SetAutoComplete).Default(true);
     c.Property("BeepOnInvalidKey", &T::BeepOnInvalidKey, &T::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &T::DropDownWidth, &T::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &T::FlatButtonColor, &T::SetFlatButtonColor).Default(clBtnFace)
-        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
-    c.Property("FlatButtons", &T::FlatButtons, &T::SetFlatButtons).Default(false)
-        .Stored(&TKwCustomComboBox::FlatButtonsStored);
+    DescribeComboFlatButtons(c);
     c.Property("KeepSearchCase", &T::KeepSearchCase, &T::SetKeepSearchCase).Default(false);
     c.Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &T::TabOnEnter, &T::SetTabOnEnter).Default(false);
@@ -837,10 +846,7 @@ void TKwMRUComboBox::DescribeClass(TClassBuilder<TKwMRUComboBox>& c) {
     c.Property("AutoComplete", &B::AutoComplete, &B::SetAutoComplete).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace)
-        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
-    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false)
-        .Stored(&TKwCustomComboBox::FlatButtonsStored);
+    DescribeComboFlatButtons(c);
     c.Property("KeepSearchCase", &B::KeepSearchCase, &B::SetKeepSearchCase).Default(false);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
@@ -1096,10 +1102,7 @@ void TKwImageComboBox::DescribeClass(TClassBuilder<TKwImageComboBox>& c) {
     c.Property("ImeName", &TKwCustomComboBox::ImeName);
     c.Property("ParentCtl3D", &TKwCustomComboBox::ParentCtl3D).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace)
-        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
-    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false)
-        .Stored(&TKwCustomComboBox::FlatButtonsStored);
+    DescribeComboFlatButtons(c);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
     c.Property("AutoSizeHeight", &T::AutoSizeHeight, &T::SetAutoSizeHeight).Default(true);
@@ -1405,10 +1408,7 @@ void TKwColorComboBox::DescribeClass(TClassBuilder<TKwColorComboBox>& c) {
     c.Property("ParentCtl3D", &B::ParentCtl3D).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace)
-        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
-    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false)
-        .Stored(&TKwCustomComboBox::FlatButtonsStored);
+    DescribeComboFlatButtons(c);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
     // The list is the colours, drawn by the control and built with its window
@@ -1976,10 +1976,7 @@ void TKwFontComboBox::DescribeClass(TClassBuilder<TKwFontComboBox>& c) {
     c.Property("ParentCtl3D", &B::ParentCtl3D).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
-    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace)
-        .Stored(&TKwCustomComboBox::FlatButtonColorStored);
-    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false)
-        .Stored(&TKwCustomComboBox::FlatButtonsStored);
+    DescribeComboFlatButtons(c);
     c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
     c.Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(14);

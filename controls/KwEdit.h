@@ -304,6 +304,18 @@ public:
     void Dispatch(TMessage& Message) override;
 };
 
+// The drop button's flat look: left out of a form while a frame controller
+// governs it, which then gives it to the edit again.
+template <class T>
+void DescribeEditFlatButtons(TClassBuilder<T>& c) {
+    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons)
+        .Default(false)
+        .Stored(&TKwCustomEdit::FlatButtonsStored);
+    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor)
+        .Default(clBtnFace)
+        .Stored(&TKwCustomEdit::FlatButtonColorStored);
+}
+
 template <class T>
 void DescribeEditProps(TClassBuilder<T>& c) {
     c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);

@@ -2113,12 +2113,7 @@ void TKwColorEdit::DescribeClass(TClassBuilder<TKwColorEdit>& c) {
     c.Property("ImeName", &TKwCustomEdit::ImeName);
     c.Property("TabOnEnter", &TKwCustomEdit::TabOnEnter, &TKwCustomEdit::SetTabOnEnter).Default(false);
     c.Property("DropButtonVisible", &TKwCustomEdit::DropButtonVisible, &TKwCustomEdit::SetDropButtonVisible).Default(true);
-    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons)
-        .Default(false)
-        .Stored(&TKwCustomEdit::FlatButtonsStored);
-    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor)
-        .Default(clBtnFace)
-        .Stored(&TKwCustomEdit::FlatButtonColorStored);
+    DescribeEditFlatButtons(c);
     c.Property("SelectedColor", &T::SelectedColor, &T::SetSelectedColor).Default(clNone);
     c.Property("CustomColor", &T::CustomColor).Default(clWhite);
     c.Property("DefaultColor", &T::DefaultColor).Default(clHighlight);
@@ -2293,12 +2288,7 @@ void TKwDateTimeEdit::DescribeClass(TClassBuilder<TKwDateTimeEdit>& c) {
     c.Property("Alignment", &TKwCustomEdit::Alignment, &TKwCustomEdit::SetAlignment).Default(taLeftJustify);
     c.Property("BeepOnInvalidKey", &TKwCustomEdit::BeepOnInvalidKey, &TKwCustomEdit::SetBeepOnInvalidKey).Default(true);
     c.Property("DropButtonVisible", &TKwCustomEdit::DropButtonVisible, &TKwCustomEdit::SetDropButtonVisible).Default(true);
-    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons)
-        .Default(false)
-        .Stored(&TKwCustomEdit::FlatButtonsStored);
-    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor)
-        .Default(clBtnFace)
-        .Stored(&TKwCustomEdit::FlatButtonColorStored);
+    DescribeEditFlatButtons(c);
     c.Property("EditType", &T::EditType, &T::SetEditType).NoDefault();
     // A value of 0 is an empty edit: writing it would read back as entered,
     // showing day 0 or midnight in an edit left empty.

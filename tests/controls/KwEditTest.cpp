@@ -413,6 +413,14 @@ TEST_F(KwEditTest, ARightAlignedEditComesBackRightAlignedFromItsForm) {
     }
 }
 
+namespace {
+// Counts the drop-downs an edit announces.
+struct DropCounter : TObject {
+    int n = 0;
+    void Drop(TObject*) { ++n; }
+};
+}  // namespace
+
 // The drop button takes exactly the clicks on its own pixels: its first and
 // last column and its top and bottom row open the drop-down; the edit's last
 // text column and the edit's border around the button do not.
@@ -421,11 +429,8 @@ TEST_F(KwEditTest, TheDropButtonTakesTheClicksOnItsPixelsAndNoOthers) {
     auto* other = Place<TKwEdit>(form, 60);
     auto* edit = Place<TKwEdit>(form, 8);
     edit->SetDropButtonVisible(true);
-    struct Drops : TObject {
-        int n = 0;
-        void Drop(TObject*) { ++n; }
-    } drops;
-    edit->OnDropDown = TNotifyEvent(&drops, &Drops::Drop);
+    DropCounter drops;
+    edit->OnDropDown = TNotifyEvent(&drops, &DropCounter::Drop);
     form->Show();
     Settle();
     const int w = edit->Width(), h = edit->Height();
@@ -463,11 +468,8 @@ TEST_F(KwEditTest, AfterADropDownFromTheKeyboardTheNextClickReachesItsControl) {
     auto* edit = Place<TKwEdit>(form, 8);
     auto* other = Place<TKwEdit>(form, 60);
     edit->SetDropButtonVisible(true);
-    struct Drops : TObject {
-        int n = 0;
-        void Drop(TObject*) { ++n; }
-    } drops;
-    edit->OnDropDown = TNotifyEvent(&drops, &Drops::Drop);
+    DropCounter drops;
+    edit->OnDropDown = TNotifyEvent(&drops, &DropCounter::Drop);
     form->Show();
     Settle();
     for (int round = 0; round < 2; ++round) {
