@@ -139,21 +139,26 @@ TEST_F(AdvWindow, RegulatorsPostTheirCommands) {
     EXPECT_TRUE(Adv->CheckGroup_GO->GetChecks(0)->Checked());
 }
 
+namespace {
+// Clicks into the edit, selects its text with Shift+Home..End and types the
+// text over it through key messages.
+void TypeOverInto(TWinControl* edit, const char* text) {
+    Click(edit);
+    for (WORD vk : {WORD(VK_HOME), WORD(VK_SHIFT), WORD(VK_END)}) InputKey(vk, true);
+    for (WORD vk : {WORD(VK_END), WORD(VK_SHIFT), WORD(VK_HOME)}) InputKey(vk, false);
+    for (const char* p = text; *p; ++p) {
+        const WORD vk = *p == ',' ? 0xBC : *p == '.' ? 0xBE : *p == '-' ? 0xBD : static_cast<WORD>(*p);
+        InputKey(vk, true, *p);
+        InputKey(vk, false);
+    }
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+}
+}  // namespace
+
 // The hot side set-point typed as the operator types it: a decimal comma is a
 // decimal separator (not dropped, which sent 30,5 as 305), and a value the
 // tester's heater cannot take is refused with a box, nothing sent.
 TEST_F(AdvWindow, TheHotSideTakesADecimalCommaAndRefusesWhatTheHeaterCannotTake) {
-    const auto typeInto = [](TWinControl* edit, const char* text) {
-        Click(edit);
-        for (WORD vk : {WORD(VK_HOME), WORD(VK_SHIFT), WORD(VK_END)}) InputKey(vk, true);
-        for (WORD vk : {WORD(VK_END), WORD(VK_SHIFT), WORD(VK_HOME)}) InputKey(vk, false);
-        for (const char* p = text; *p; ++p) {
-            const WORD vk = *p == ',' ? 0xBC : *p == '.' ? 0xBE : *p == '-' ? 0xBD : static_cast<WORD>(*p);
-            InputKey(vk, true, *p);
-            InputKey(vk, false);
-        }
-        for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-    };
     struct Case {
         const char* typed;
         const char* posted;   // nullptr: refused with a box
@@ -163,7 +168,7 @@ TEST_F(AdvWindow, TheHotSideTakesADecimalCommaAndRefusesWhatTheHeaterCannotTake)
         SCOPED_TRACE(c.typed);
         RecordedBoxes boxes;
         Posts.clear();
-        typeInto(Adv->Edit_HotT, c.typed);
+        TypeOverInto(Adv->Edit_HotT, c.typed);
         Click(Adv->Button_SetHotT);
         if (c.posted) {
             EXPECT_EQ(Posts, (Cmds{{dcHotSideT, c.posted}}));
@@ -179,17 +184,6 @@ TEST_F(AdvWindow, TheHotSideTakesADecimalCommaAndRefusesWhatTheHeaterCannotTake)
 // the tester as the edits show them, in whole units, not with the digits run
 // together (1200.5 mA had been sent as 12005).
 TEST_F(AdvWindow, TheCurrentAndHeatLoadsTypedWithDecimalsGoAsShown) {
-    const auto typeInto = [](TWinControl* edit, const char* text) {
-        Click(edit);
-        for (WORD vk : {WORD(VK_HOME), WORD(VK_SHIFT), WORD(VK_END)}) InputKey(vk, true);
-        for (WORD vk : {WORD(VK_END), WORD(VK_SHIFT), WORD(VK_HOME)}) InputKey(vk, false);
-        for (const char* p = text; *p; ++p) {
-            const WORD vk = *p == ',' ? 0xBC : *p == '.' ? 0xBE : static_cast<WORD>(*p);
-            InputKey(vk, true, *p);
-            InputKey(vk, false);
-        }
-        for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-    };
     struct Case {
         TKwNumericEdit* edit;
         TControl* button;
@@ -202,7 +196,7 @@ TEST_F(AdvWindow, TheCurrentAndHeatLoadsTypedWithDecimalsGoAsShown) {
                           Case{Adv->Edit_Heat2, Adv->Button_SetHeat2, "150.25", {{dcHeatLoads, ",150"}}}}) {
         SCOPED_TRACE(c.typed);
         Posts.clear();
-        typeInto(c.edit, c.typed);
+        TypeOverInto(c.edit, c.typed);
         Click(c.button);
         EXPECT_EQ(Posts, c.posted);
     }
