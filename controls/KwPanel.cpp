@@ -466,6 +466,12 @@ void TKwCustomPanel::Dispatch(TMessage& Message) {
         Repaint();
         EnabledChanged();
         return;
+    case WM_THEMECHANGED:
+        // The library keeps the scheme it read at start-up; a new theme may
+        // have brought another one.
+        inherited::Dispatch(Message);
+        CurrentXPColorScheme = GetXPColorScheme();
+        return;
     default: break;
     }
     inherited::Dispatch(Message);

@@ -3,6 +3,9 @@
 // disable, the grid, streaming (old properties included) and the spacer.
 #include "controls/KwPanel.h"
 
+#include "controls/KwGrafx.h"
+#include "platform/rtl/Registry.h"
+
 #include "platform/StdCtrls.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
@@ -13,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -372,6 +377,32 @@ TEST_F(KwPanelTest, APanelDockSiteGivesEachClientACaptionGrabber) {
     // Only the library's panels take this manager.
     TPanel other(nullptr);
     EXPECT_THROW(TKwPanelDockManager{&other}, EInvalidCast);
+}
+
+}  // namespace
+
+namespace {
+
+// A theme change sent to a panel reads the colour scheme again from the
+// user's settings, so the library's scheme colours follow the new one.
+TEST_F(KwPanelTest, AThemeChangeRereadsTheColourScheme) {
+    char tmpl[] = "/tmp/kwpanel-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    SetRegistryFileName((dir + "/registry.dat").c_str());
+    const TKwXPColorScheme before = CurrentXPColorScheme;
+    auto* panel = Place<TKwPanel>(100, 50);
+    auto theme = [&](const char* ColorName) {
+        TRegIniFile settings("\\Software\\Microsoft\\Windows\\CurrentVersion");
+        settings.WriteString("ThemeManager", "ColorName", ColorName);
+        SendMessage(panel->Handle(), WM_THEMECHANGED, 0, 0);
+        return static_cast<int>(CurrentXPColorScheme);
+    };
+    EXPECT_EQ(theme("Metallic"), xpcsSilver);
+    EXPECT_EQ(theme("HomeStead"), xpcsGreen);
+    EXPECT_EQ(theme("NormalColor"), xpcsBlue);
+    CurrentXPColorScheme = before;
+    SetRegistryFileName("");
+    std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace
