@@ -1068,7 +1068,9 @@ void TKwColorPicker::PaintCell(TCanvas* C, const TRect& Cell, TColor Color, int 
 }
 
 void TKwColorPicker::PaintButton(TCanvas* C, const TRect& Area, const AnsiString& Caption, int Index) {
-    if (Index == FSelIndex) {
+    // Of the caption buttons only the no-colour band is a choice of its own:
+    // a selected default band shows its frame on its swatch.
+    if (Index == FSelIndex && Index == pcNoColor) {
         C->Brush()->SetColor(clWindow);
         C->FillRect(Area);
         DrawBox(C, Area, clHighlight);
@@ -1077,7 +1079,7 @@ void TKwColorPicker::PaintButton(TCanvas* C, const TRect& Area, const AnsiString
         DrawEdge(C->Handle(), &r, BDR_RAISEDOUTER, BF_RECT | BF_MIDDLE | BF_FLAT | BF_SOFT);
     }
     const TRect face(Area.Left + 3, Area.Top + 3, Area.Right - 3, Area.Bottom - 3);
-    const TRect inside = DrawBox(C, face, AdjustColor(FlatColor(), FlatColorAdjustment()));
+    const TRect inside = DrawBox(C, face, FlatColor());
     C->Brush()->SetColor(FButtonColor);
     C->FillRect(inside);
     C->SetFont(Font());

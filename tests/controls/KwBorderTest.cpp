@@ -806,4 +806,68 @@ TEST_F(KwBorderTest, ColorPickerRoomBesideTheCellsBelongsToTheCustomBand) {
     EXPECT_EQ(p->SelColorIndex(), pcCustom);
 }
 
+
+// The caption buttons are boxed in the flat colour as it is set, not as the
+// frame adjusts it, and filled with the button colour.
+TEST_F(KwBorderTest, ColorPickerBoxesItsCaptionButtonsInTheFlatColour) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    p->SetShowNoColor(true);
+    p->SetShowCustomColor(true);
+    p->SetFlatColor(clRed);
+    p->SetFlatColorAdjustment(50);
+    p->SetButtonColor(clYellow);
+    FForm->SetBounds(100, 100, 320, 260);
+    FForm->Show();
+    Settle();
+    const TRect cr = p->ClientRect();
+    const int m = p->Margin();
+    // The no-colour button's box runs 3 pixels inside its band, the fill 1 further.
+    EXPECT_EQ(At(p, cr.Left + 3, cr.Top + m / 2), Rgb(clRed));
+    EXPECT_EQ(At(p, cr.Right - 4, cr.Top + m / 2), Rgb(clRed));
+    EXPECT_EQ(At(p, cr.Left + 4, cr.Top + m / 2), Rgb(clYellow));
+    // "More Colors...": its box along the bottom band, left of the swatch.
+    EXPECT_EQ(At(p, cr.Left + 10, cr.Bottom - 4), Rgb(clRed));
+    EXPECT_EQ(At(p, cr.Left + 10, cr.Bottom - 5), Rgb(clYellow));
+}
+
+// A selected band shows its frame where the band's colour is: the default
+// band's swatch, not its caption button; the no-colour band is one button
+// and shows the frame itself.
+TEST_F(KwBorderTest, ColorPickerFramesTheSelectedBandWhereItsColourIs) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    p->SetShowNoColor(true);
+    p->SetShowDefaultColor(true);
+    FForm->SetBounds(100, 100, 320, 260);
+    FForm->Show();
+    Settle();
+    const TRect cr = p->ClientRect();
+    const int m = p->Margin(), split = cr.Left + cr.Width() - m;
+    const TRect none(cr.Left, cr.Top, cr.Right, cr.Top + m);
+    const TRect caption(cr.Left, cr.Top + m + 1, split, cr.Top + 2 * m + 1);
+    const TRect swatch(split, cr.Top + m + 1, cr.Right, cr.Top + 2 * m + 1);
+    auto click = [&](TPoint at) {
+        const TPoint s = p->ClientToScreen(at);
+        InputMouseMove(POINT{s.x, s.y});
+        FNow += 1000;
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        // Away again: the highlight would cover the band's look.
+        const TPoint away = FForm->ClientToScreen(TPoint(300, 240));
+        InputMouseMove(POINT{away.x, away.y});
+        Application->ProcessMessages();
+    };
+    auto framed = [&](const TRect& r) { return At(p, r.Left, r.Top) == Rgb(clHighlight); };
+    p->SetSelectedColor(clRed);
+    click(TPoint(caption.Left + 10, caption.Top + 5));
+    ASSERT_EQ(p->SelColorIndex(), pcDefault);
+    EXPECT_TRUE(framed(swatch));
+    EXPECT_FALSE(framed(caption));
+    EXPECT_FALSE(framed(none));
+    click(TPoint(none.Left + 10, none.Top + 5));
+    ASSERT_EQ(p->SelColorIndex(), pcNoColor);
+    EXPECT_TRUE(framed(none));
+    EXPECT_FALSE(framed(swatch));
+}
+
 }  // namespace
