@@ -176,9 +176,11 @@ void TKwCustomItemGroup::SetCustomGlyphs(TBitmap* Value) {
 }
 
 // A strip put in place of another while custom glyphs stay on brings its own
-// cells: the columns are measured with them, as the items draw them.
+// cells: the columns are measured with them, as the items draw them. While a
+// form is read the flag stays as stored: off is the stream default and never
+// written, so the strip read before it must not switch it on.
 void TKwCustomItemGroup::GlyphsChanged(TObject*) {
-    const bool use = !FCustomGlyphs->Empty();
+    const bool use = ComponentState().Contains(csLoading) ? FUseCustomGlyphs : !FCustomGlyphs->Empty();
     if (use == FUseCustomGlyphs) {
         UpdateGlyphCell();
         Arrange();

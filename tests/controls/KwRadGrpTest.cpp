@@ -7,6 +7,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
@@ -526,6 +527,42 @@ TEST_F(KwRadGrpTest, DescendantsBuildAndLayTheirItemsThroughTheGroupsHooks) {
     radios->SetStartPos(2, 7);
     EXPECT_EQ(radios->log, std::vector<std::string>{"arrange"});
     EXPECT_EQ(radios->StartYPos(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A glyph strip the user keeps but switched off stays off through a save and
+// a load, and switched on it comes back with the strip's cells, in both
+// groups and in every item.
+TEST_F(KwRadGrpTest, UseCustomGlyphsSurvivesASaveAndALoadEitherWay) {
+    for (const int cells : {6, 9})
+        for (const bool use : {false, true}) {
+            SCOPED_TRACE(std::to_string(cells) + (use ? " on" : " off"));
+            TForm form(nullptr);
+            static_cast<TComponent&>(form).SetName("Host");
+            TKwCustomItemGroup* g = cells == 6 ? static_cast<TKwCustomItemGroup*>(new TKwRadioGroup(&form))
+                                               : new TKwCheckGroup(&form);
+            static_cast<TComponent*>(g)->SetName("Group");
+            g->SetParent(&form);
+            g->Items()->Add("Copper");
+            TBitmap strip;
+            strip.SetSize(cells * 11, 15);
+            g->SetCustomGlyphs(&strip);
+            ASSERT_TRUE(g->UseCustomGlyphs());
+            g->SetUseCustomGlyphs(use);
+            TForm back(nullptr);
+            ComponentFromText(ComponentToText(&form), &back);
+            auto* read = dynamic_cast<TKwCustomItemGroup*>(back.FindComponent("Group"));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->UseCustomGlyphs(), use);
+            EXPECT_EQ(read->GlyphCell().cx, use ? 11 : 13);
+            EXPECT_EQ(read->CustomGlyphs()->Width(), cells * 11) << "the strip is kept either way";
+            ASSERT_EQ(read->ItemCount(), 1);
+            EXPECT_EQ(read->Item(0)->UseCustomGlyphs(), use);
+            EXPECT_EQ(read->Item(0)->GlyphWidth(), use ? 11 : 13);
+        }
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ void TArrowSeriesEditor::FormShow(TObject*) {
     LPercent->SetCaption(IntToStr(SBPercent->Position()) + "%");
     CBColorEach->SetChecked(Arrow->ColorEachPoint());
     PlotLinkSeriesColor(BArrowColor, Arrow);
-    // From the start, not only after the box changed: a colour-each series ignores its colour.
-    BArrowColor->SetEnabled(!Arrow->ColorEachPoint());
+    // The colour button follows "Color Each" only when the user changes it: a
+    // series coloured point by point can have its own colour chosen first.
     FLoading = false;
 }
 

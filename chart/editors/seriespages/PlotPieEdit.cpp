@@ -111,8 +111,8 @@ void TPieSeriesEditor::FormShow(TObject*) {
     EnableOther();
     CBColorEach->SetChecked(ThePie->ColorEachPoint());
     PlotLinkSeriesColor(BColor, ThePie);
-    // From the start, not only after the box changed: a colour-each pie ignores its colour.
-    BColor->SetEnabled(!ThePie->ColorEachPoint());
+    // The colour button follows "Color Each" only when the user changes it: a
+    // series coloured point by point can have its own colour chosen first.
     if (!CircledForm)
         CircledForm = static_cast<TCircledSeriesEditor*>(PlotInsertSeriesForm(
             this, TCircledSeriesEditor::StaticClass(), 1, ThePie, PlotMsg_GalleryCircled));

@@ -38,6 +38,7 @@
 #include "platform/stdctrls/StdScrollBar.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,7 @@ TEST_F(SeriesPagesTest, EveryControlWritesItsPropertyAndShowsItAgain) {
         Row<W, TArrowSeries>("arrow colour each", [](W* p) { p->CBColorEach->SetChecked(true); },
                              [](TArrowSeries* s) { return s->ColorEachPoint(); },
                              [](TArrowSeries* s) { s->SetColorEachPoint(true); },
-                             [](W* p) { return p->CBColorEach->Checked() && !p->BArrowColor->Enabled(); }),
+                             [](W* p) { return p->CBColorEach->Checked(); }),
         Row<B, TBubbleSeries>("bubble transparency", [](B* p) { p->UDTransp->SetPosition(40); },
                               [](TBubbleSeries* s) { return s->GetTransparency() == 40; },
                               [](TBubbleSeries* s) { s->SetTransparency(25); },
@@ -454,6 +455,37 @@ TEST_F(SeriesPagesTest, ColourEachDisablesTheColourButton) {
     EXPECT_TRUE(a->BAreaColor->Enabled());
     a->CBColorEach->SetChecked(true);
     EXPECT_FALSE(a->BAreaColor->Enabled());
+}
+
+// On the pie's "Colors" tab and on the arrow page the colour button follows
+// "Color Each" when the user changes it, not when the page opens: a series
+// already coloured point by point opens with the button usable, so its own
+// colour can be chosen before colour-each is switched off.
+TEST_F(SeriesPagesTest, ThePieAndArrowColourButtonsFollowColourEachOnlyWhenItChanges) {
+    auto* pie = Add<TPieSeries>();
+    pie->SetColorEachPoint(true);
+    auto* p = Open<TPieSeriesEditor>(pie);
+    p->PageControl1->SetActivePage(p->TabColors);
+    Settle();
+    EXPECT_TRUE(p->CBColorEach->Checked());
+    EXPECT_TRUE(p->BColor->Enabled()) << "the pie's colour button as the page opens";
+    userinput::ClickMiddle(p->CBColorEach);
+    EXPECT_FALSE(pie->ColorEachPoint());
+    EXPECT_TRUE(p->BColor->Enabled());
+    userinput::ClickMiddle(p->CBColorEach);
+    EXPECT_TRUE(pie->ColorEachPoint());
+    EXPECT_FALSE(p->BColor->Enabled());
+
+    auto* arrow = Add<TArrowSeries>();
+    arrow->SetColorEachPoint(true);
+    auto* w = Open<TArrowSeriesEditor>(arrow);
+    Settle();
+    EXPECT_TRUE(w->BArrowColor->Enabled()) << "the arrow's colour button as the page opens";
+    userinput::ClickMiddle(w->CBColorEach);
+    EXPECT_FALSE(arrow->ColorEachPoint());
+    EXPECT_TRUE(w->BArrowColor->Enabled());
+    userinput::ClickMiddle(w->CBColorEach);
+    EXPECT_FALSE(w->BArrowColor->Enabled());
 }
 
 TEST_F(SeriesPagesTest, TheAreaSwatchShowsTheAreaColourElseTheSeriesColour) {
