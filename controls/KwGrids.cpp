@@ -16,7 +16,7 @@ const bool gKwGridsRegistered = [] {
 KW_IMPLEMENT_CLASS(TKwStringGrid)
 void TKwStringGrid::DescribeClass(TClassBuilder<TKwStringGrid>& c) {
     using T = TKwStringGrid;
-    c.Property("Color", &T::Color, &T::SetColor).Default(clWindow).Stored(&T::ColorStored);
+    c.Property("Color", &T::StoredColor, &T::SetColor).Default(clWindow).Stored(&T::ColorStored);
     c.Property("DefaultColWidth", &T::DefaultColWidth, &T::SetDefaultColWidth).Default(60);
     c.Property("DefaultRowHeight", &T::DefaultRowHeight, &T::SetDefaultRowHeight).Default(18);
     c.Property("Height", &T::Height, &T::SetHeight).Default(125);
@@ -24,7 +24,9 @@ void TKwStringGrid::DescribeClass(TClassBuilder<TKwStringGrid>& c) {
     c.Property("DisabledColor", &T::DisabledColor, &T::SetDisabledColor).Default(clBtnFace)
         .Stored(&T::DisabledColorStored);
     c.Property("FixedLineColor", &T::FixedLineColor, &T::SetFixedLineColor).Default(clBtnShadow);
-    c.Property("FocusColor", &T::FocusColor, &T::SetFocusColor).Default(clWindow).Stored(&T::FocusColorStored);
+    // Written whenever it differs from the grid's colour, also when it is
+    // clWindow: read back, the colour would otherwise become the focus colour.
+    c.Property("FocusColor", &T::FocusColor, &T::SetFocusColor).NoDefault().Stored(&T::FocusColorStored);
     c.Property("FrameColor", &T::FrameColor, &T::SetFrameColor).Default(clBtnShadow).Stored(&T::FrameColorStored);
     c.Property("FrameController", &T::FrameController, &T::SetFrameController);
     c.Property("FrameControllerNotifications", &T::FrameControllerNotifications,
@@ -280,10 +282,9 @@ void TKwStringGrid::PaintGridLines(const TGridDrawInfo& di) {
 
 void TKwStringGrid::PaintRowSelectFocus(const TGridDrawInfo& di) {
     if (!Options().Contains(goRowSelect) || !DefaultDrawing() || !IsActiveControl()) return;
+    // The visible part of the selection: its last cells may lie outside.
     const TGridRect sel = GetFocusSelection();
-    const TRect first = CellRect(std::max(sel.Left, FTopLeft.X), sel.Top);
-    const TRect last = CellRect(sel.Right, sel.Bottom);
-    TRect r(first.Left, first.Top, last.Right, last.Bottom);
+    TRect r = BoxRect(std::max(sel.Left, FTopLeft.X), sel.Top, sel.Right, sel.Bottom);
     if (r.Width() <= 0 || r.Height() <= 0) return;
     r.Left = std::max(r.Left, di.Horz.FixedBoundary);
     Canvas()->DrawFocusRect(r);

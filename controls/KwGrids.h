@@ -47,10 +47,14 @@ public:
     bool FrameHot() const { return FFrameHot; }
     // Whether a controller owns a setting (its flag accepted).
     bool ControllerOwns(TKwFrameControllerProperty Property) const;
-    // The stream rules: what a controller owns is not written.
-    bool ColorStored() const { return Enabled() && !ControllerOwns(fcpColor); }
+    // The stream rules: what a controller owns is not written. The colour
+    // written is the grid's own (the idle colour), not the one its state
+    // shows: a grid saved disabled or focused would otherwise come back with
+    // the disabled or focus colour as its own.
+    TColor StoredColor() const { return FIdleColor; }
+    bool ColorStored() const { return !ControllerOwns(fcpColor); }
     bool FocusColorStored() const {
-        return !ControllerOwns(fcpFocusColor) && ColorToRGB(FFocusColor) != ColorToRGB(Color());
+        return !ControllerOwns(fcpFocusColor) && ColorToRGB(FFocusColor) != ColorToRGB(FIdleColor);
     }
     bool DisabledColorStored() const { return !ControllerOwns(fcpDisabledColor); }
     bool FrameColorStored() const { return !ControllerOwns(fcpFrameColor); }

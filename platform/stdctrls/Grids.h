@@ -256,12 +256,14 @@ protected:
     TGridCoord FTopLeft;
     TGridState FGridState = gsNormal;
     TInplaceEdit* FInplaceEdit = nullptr;
+    // The visible part of the cells (ALeft, ATop)..(ARight, ABottom) in client
+    // coordinates; empty when none of them shows.
+    TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
 
 private:
     void SetAxisCount(bool Columns, int Value);
     void InvalidateRect(const TGridRect& Cells);
     void SelectionMoved(const TGridRect& OldSel);
-    TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
     bool CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs) const;
     void DrawSizingLine();
     void HideEdit();

@@ -8,10 +8,13 @@
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -188,6 +191,69 @@ TEST_F(KwGridsTest, AControllerOwnsWhatItSetsInTheStream) {
     EXPECT_EQ(owned.find("FrameStyle"), std::string::npos) << owned;
     EXPECT_EQ(owned.find("FrameVisible"), std::string::npos) << owned;
     FGrid->SetFrameController(nullptr);
+}
+
+// A grid saved while it shows a state's colour (disabled, or focused) comes
+// back with its own colours: enabled and left it shows its idle colour,
+// focused its focus colour. So does a focus colour that equals the stream's
+// default while the grid's own colour does not.
+TEST_F(KwGridsTest, ASavedGridKeepsItsOwnColoursWhateverStateItWasIn) {
+    struct Case {
+        const char* name;
+        TColor idle, focus;
+        bool disabled, focused;
+    } cases[] = {
+        {"disabled", clAqua, clYellow, true, false},
+        {"focused", clAqua, clYellow, false, true},
+        {"focus colour the default", clYellow, clWindow, false, false},
+    };
+    FForm->Show();
+    Settle();
+    for (const Case& c : cases) {
+        ClickAndSettle(FEdit, TPoint(5, 5));
+        FGrid->SetEnabled(true);
+        FGrid->SetColor(c.idle);
+        FGrid->SetFocusColor(c.focus);
+        if (c.focused) ClickAndSettle(FGrid, TPoint(100, 50));
+        if (c.disabled) FGrid->SetEnabled(false);
+        Settle();
+        TMemoryStream stream;
+        stream.WriteComponent(FGrid);
+
+        std::unique_ptr<TKwStringGrid> copy(new TKwStringGrid(nullptr));
+        stream.SetPosition(0);
+        stream.ReadComponent(copy.get());
+        copy->SetParent(FForm);
+        copy->SetBounds(20, 150, 200, 120);
+        copy->SetEnabled(true);
+        Settle();
+        ClickAndSettle(FEdit, TPoint(5, 5));
+        EXPECT_EQ(copy->Color(), c.idle) << c.name;
+        ClickAndSettle(copy.get(), TPoint(100, 50));
+        ASSERT_TRUE(copy->Focused()) << c.name;
+        EXPECT_EQ(copy->Color(), c.focus) << c.name;
+    }
+}
+
+// A row-selecting grid wider than its window frames the selected row with the
+// focus rectangle up to the window's edge; nothing of it is lost because the
+// row's last cells lie outside.
+TEST_F(KwGridsTest, TheRowSelectFocusRectangleShowsWhenTheRowIsWiderThanTheGrid) {
+    FGrid->SetBorderStyle(bsNone);
+    FGrid->SetScrollBars(ssNone);
+    FGrid->SetColCount(8);  // 8 columns of 60 in a grid 200 wide
+    FGrid->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
+    FForm->Show();
+    Settle();
+    userinput::ClickAt(FGrid, TPoint(100, 30));
+    Settle();
+    ASSERT_EQ(FGrid->Row(), 1);
+    // The selected row starts below the fixed row and its line (18 + 1); its
+    // top edge is the dotted line: not all of it is the selection's colour.
+    int dotted = 0;
+    for (int x = 62; x < 120; ++x)
+        if (At(x, 19) != Rgb(clHighlight)) ++dotted;
+    EXPECT_GT(dotted, 20);
 }
 
 }  // namespace
