@@ -716,6 +716,8 @@ TKwTimePicker::TKwTimePicker(TComponent* AOwner)
     FHintTimer->SetEnabled(false);
     FHintTimer->SetInterval(1000);
     FHintTimer->SetOnTimer(TNotifyEvent(this, &TKwTimePicker::CheckHintWindowHandler));
+    // 160 x 190 is only the start: the picker takes its automatic size at once.
+    AdjustSize();
 }
 
 TKwTimePicker::~TKwTimePicker() = default;

@@ -642,6 +642,22 @@ TEST_F(KwTimePickerTest, TheUsageHintShowsUnderThePickerWhileThePointerIsOverThe
 }
 
 // New captions size the picker again at once; a new time format shows at once.
+// Made without a parent, a picker already has its automatic size (as a
+// calendar does): a caller placing it by its width, and a form holding it
+// before it is placed, see the size it will show.
+TEST_F(KwTimePickerTest, ANewPickerHasItsAutomaticSizeAtOnce) {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(FPicker->Font());
+    const int cw = scratch.Canvas()->TextWidth("0"), th = scratch.Canvas()->TextHeight("0");
+    std::unique_ptr<TKwTimePicker> picker(new TKwTimePicker(nullptr));
+    EXPECT_EQ(picker->Width(), std::max(13 * cw + 78, 36 * cw));
+    EXPECT_EQ(picker->Height(), 14 * th + 8);
+    static_cast<TComponent*>(picker.get())->SetName("Picker");
+    const std::string text = ComponentToText(picker.get());
+    EXPECT_NE(text.find("Width = " + std::to_string(picker->Width())), std::string::npos) << text;
+}
+
 TEST_F(KwTimePickerTest, CaptionsResizeAndTheFormatRepaints) {
     TBitmap scratch;
     scratch.SetSize(1, 1);
