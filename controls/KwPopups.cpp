@@ -636,6 +636,22 @@ const char* const ClockFaceColorNames[5] = {"Face", "Hands", "Numbers", "HourTic
 const TColor ClockFaceColorDefaults[5] = {clBtnFace, clWindowText, clWindowText, clBtnShadow, clWindowText};
 }  // namespace
 
+namespace {
+// The calendar and the time picker draw every pixel themselves: the framed
+// panel's caption, grid, gradient, text layout and docking are no settings of
+// theirs (a caption or a grid read from a form was painted over the days).
+void WithdrawPanelProperties(TClass Class) {
+    for (const char* name :
+         {"Caption", "FullRepaint", "Locked", "AlignmentVertical", "GradientColorStyle", "GradientColorStart",
+          "GradientColorStop", "GradientDirection", "GridColor", "GridStyle", "GridXSize", "GridYSize",
+          "PaintClientArea", "ShowGrid", "Transparent", "TextMargin", "TextMarginVertical", "WordWrap", "VisualStyle",
+          "ShowDockClientCaptions", "DockSite", "UseDockManager", "Action", "OnPaint", "OnResize", "OnCanResize",
+          "OnConstrainedResize", "OnMouseEnter", "OnMouseLeave", "OnMouseWheel", "OnMouseWheelDown",
+          "OnMouseWheelUp", "OnDockOver", "OnDockDrop", "OnUnDock", "OnGetSiteInfo"})
+        WithdrawPublishedProperty(Class, name);
+}
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TKwClockFaceColors)
 void TKwClockFaceColors::DescribeClass(TClassBuilder<TKwClockFaceColors>& c) {
     DescribeColors(c, ClockFaceColorNames, ClockFaceColorDefaults, std::make_index_sequence<5>());
@@ -649,6 +665,7 @@ void TKwTimePicker::DescribeClass(TClassBuilder<TKwTimePicker>& c) {
     using T = TKwTimePicker;
     // Always painted through a bitmap of its own: not a setting.
     WithdrawPublishedProperty(StaticClass(), "DoubleBuffered");
+    WithdrawPanelProperties(StaticClass());
     c.Property("Time", &T::Time, &T::SetTime).NoDefault().AsDate();
     c.Property("Format", &T::TimeFormat, &T::SetFormat);
     c.Property("ShowTime", &T::ShowTime, &T::SetShowTime).Default(true);
@@ -699,6 +716,8 @@ TKwTimePicker::TKwTimePicker(TComponent* AOwner)
     FHintTimer->SetEnabled(false);
     FHintTimer->SetInterval(1000);
     FHintTimer->SetOnTimer(TNotifyEvent(this, &TKwTimePicker::CheckHintWindowHandler));
+    // 160 x 190 is only the start: the picker takes its automatic size at once.
+    AdjustSize();
 }
 
 TKwTimePicker::~TKwTimePicker() = default;
@@ -1266,6 +1285,7 @@ void TKwCalendar::DescribeClass(TClassBuilder<TKwCalendar>& c) {
     using T = TKwCalendar;
     // Always painted through a bitmap of its own: not a setting.
     WithdrawPublishedProperty(StaticClass(), "DoubleBuffered");
+    WithdrawPanelProperties(StaticClass());
     c.Property("Date", &T::Date, &T::SetDateProperty).NoDefault().AsDate();
     c.Property("MinDate", &T::MinDate, &T::SetMinDate).Default(0.0).AsDate();
     c.Property("MaxDate", &T::MaxDate, &T::SetMaxDate).Default(0.0).AsDate();

@@ -104,6 +104,8 @@ TEST_F(KwDateTextTest, ATextWithoutANumberIsNoTimeNotMidnight) {
 // --- the popup host ------------------------------------------------------------------
 
 #include "platform/StdCtrls.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Forms.h"
 #include "support/ComponentText.h"
@@ -640,6 +642,22 @@ TEST_F(KwTimePickerTest, TheUsageHintShowsUnderThePickerWhileThePointerIsOverThe
 }
 
 // New captions size the picker again at once; a new time format shows at once.
+// Made without a parent, a picker already has its automatic size (as a
+// calendar does): a caller placing it by its width, and a form holding it
+// before it is placed, see the size it will show.
+TEST_F(KwTimePickerTest, ANewPickerHasItsAutomaticSizeAtOnce) {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(FPicker->Font());
+    const int cw = scratch.Canvas()->TextWidth("0"), th = scratch.Canvas()->TextHeight("0");
+    std::unique_ptr<TKwTimePicker> picker(new TKwTimePicker(nullptr));
+    EXPECT_EQ(picker->Width(), std::max(13 * cw + 78, 36 * cw));
+    EXPECT_EQ(picker->Height(), 14 * th + 8);
+    static_cast<TComponent*>(picker.get())->SetName("Picker");
+    const std::string text = ComponentToText(picker.get());
+    EXPECT_NE(text.find("Width = " + std::to_string(picker->Width())), std::string::npos) << text;
+}
+
 TEST_F(KwTimePickerTest, CaptionsResizeAndTheFormatRepaints) {
     TBitmap scratch;
     scratch.SetSize(1, 1);
@@ -1001,6 +1019,45 @@ TEST_F(KwCalendarTest, PartColoursStoreWhatDiffersAndReadBack) {
     copy.SetColor(-1, clRed);
     EXPECT_EQ(copy.GetColor(7), clNone);
     EXPECT_EQ(TKwClockFaceColors().GetColor(5), clNone);
+}
+
+// The calendar and the time picker publish their own settings, the frame and
+// the usual control ones, not the framed panel's caption, grid, gradient and
+// docking: a caption or a grid loaded with a calendar painted over its days.
+TEST_F(KwCalendarTest, OnlyTheCalendarsAndTheFramesPropertiesArePublished) {
+    auto* picker = new TKwTimePicker(FForm);
+    const char* const shared[] = {"Align", "Alignment", "Anchors", "AutoSize", "BevelWidth", "BiDiMode", "BorderInner",
+        "BorderOuter", "BorderSides", "BorderColor", "BorderHighlight", "BorderShadow", "BorderWidth", "ButtonColor",
+        "ButtonFontColor", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled",
+        "FlatColor", "FlatColorAdjustment", "Font", "FrameController", "FrameControllerNotifications",
+        "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
+        "TabOrder", "TabStop", "ThemeAware", "Visible", "OnChange", "OnClick", "OnContextPopup", "OnDblClick",
+        "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEndDock", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove",
+        "OnMouseUp", "OnStartDock", "OnStartDrag", "OnKeyDown", "OnKeyPress", "OnKeyUp"};
+    for (const char* name : shared) {
+        EXPECT_TRUE(IsPublishedProp(FCal, name)) << name;
+        EXPECT_TRUE(IsPublishedProp(picker, name)) << name;
+    }
+    for (const char* name : {"Date", "MinDate", "MaxDate", "FirstDayOfWeek", "Elements", "ShowDays", "CaptionTodayBtn",
+                             "CaptionClearBtn", "CalendarColors", "OnGetBoldDays", "OnGetDayFormat", "OnGetWeekNumber",
+                             "OnViewDateChange", "OnToday", "OnClear"})
+        EXPECT_TRUE(IsPublishedProp(FCal, name)) << name;
+    for (const char* name : {"Caption", "FullRepaint", "Locked", "AlignmentVertical", "GradientColorStyle",
+                             "GradientColorStart", "GradientColorStop", "GradientDirection", "GridColor", "GridStyle",
+                             "GridXSize", "GridYSize", "PaintClientArea", "ShowGrid", "Transparent", "TextMargin",
+                             "TextMarginVertical", "WordWrap", "VisualStyle", "ShowDockClientCaptions", "DockSite",
+                             "UseDockManager", "Action", "OnPaint", "OnResize", "OnCanResize", "OnConstrainedResize",
+                             "OnMouseEnter", "OnMouseLeave", "OnMouseWheel", "OnMouseWheelDown", "OnMouseWheelUp",
+                             "OnDockOver", "OnDockDrop", "OnUnDock", "OnGetSiteInfo"}) {
+        EXPECT_FALSE(IsPublishedProp(FCal, name)) << name;
+        EXPECT_FALSE(IsPublishedProp(picker, name)) << name;
+    }
+    // A form naming the panel's caption or grid is refused, and draws nothing over the days.
+    for (const char* line : {"Caption = 'Over the days'", "ShowGrid = True"}) {
+        SCOPED_TRACE(line);
+        TKwCalendar c(nullptr);
+        EXPECT_THROW(ComponentFromText(std::string("object C: TKwCalendar\n  ") + line + "\nend\n", &c), EReadError);
+    }
 }
 
 TEST(KwCalendarMask, DaysToBitmaskIgnoresDaysOutsideAMonth) {
