@@ -1724,6 +1724,31 @@ TEST_F(KwTabPaintTest, OutlinesHaveTheirShapesPointCountAndStayOpenTowardTheCard
     EXPECT_EQ(drawn, TRect(raw.Left - 2, raw.Top - 2, raw.Right + 2, raw.Bottom));
 }
 
+// A selected tab without a caption still shows the focus while the control
+// has it.
+TEST_F(KwTabPaintTest, ASelectedTabWithoutACaptionShowsTheFocus) {
+    TKwTabControl* t = Tabs({"", "Two"});
+    t->SetTabStop(true);
+    t->SetHotTrack(false);   // no highlight bar across the face
+    t->SetTabIndex(0);
+    Repainted(t);
+    auto marked = [&] {   // face pixels other than the tab's fill
+        const TRect face = t->CalcTabFaceRect(t->CalcMappedTabRect(0));
+        int n = 0;
+        for (int y = face.Top - 1; y <= face.Bottom + 1; ++y)
+            for (int x = face.Left - 2; x <= face.Right + 1; ++x) {
+                const TPoint w = FForm->ScreenToClient(t->ClientToScreen(TPoint(x, y)));
+                n += GetWindowPixel(FForm->Handle(), w.x, w.y) != Rgb(t->Color());
+            }
+        return n;
+    };
+    EXPECT_EQ(marked(), 0) << "without the focus the face is plain";
+    ClickAt(t, Centre(t->CalcMappedTabRect(0)));   // the selected tab: the control takes the focus
+    Settle();
+    ASSERT_TRUE(t->Focused());
+    EXPECT_GT(marked(), 20);
+}
+
 TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     t->SetTabIndex(0);
@@ -1951,6 +1976,48 @@ TEST_F(KwTabDragTest, HoldingADraggedTabPastTheStripScrollsIt) {
     FNow += 600;
     Settle();
     EXPECT_EQ(t->FirstTabInView(), 1) << "the drop stops the timer";
+}
+
+// The first pixel past the control's far end already counts as beyond it;
+// the last pixel inside does not.
+TEST_F(KwTabDragTest, ADraggedTabHeldJustPastTheFarEndScrolls) {
+    struct Case {
+        TKwTabOrientation orientation;
+        int beyond;   // 0: the last pixel inside, 1: the first outside
+        int first;    // FirstTabInView after one tick
+    };
+    const Case cases[] = {
+        {toTop, 0, 0}, {toTop, 1, 1}, {toBottom, 0, 0}, {toBottom, 1, 1}, {toRight, 0, 0}, {toRight, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "orientation " << int(c.orientation) << " beyond " << c.beyond);
+        const bool across = c.orientation == toRight;
+        TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"},
+                                across ? 300 : 200, across ? 120 : 160);
+        t->SetTabOrientation(c.orientation);
+        t->AllowTabDragging = true;
+        t->SetTabIndex(0);
+        Repainted(t);
+        ASSERT_TRUE(t->ScrollerNeeded());
+        // Near the tab's start, clear of its slanted end.
+        const TRect tab = t->CalcMappedTabRect(0);
+        const TPoint from = across ? TPoint(tab.Left + 5, tab.Top + 5) : Centre(tab);
+        MoveTo(t, from);
+        Button(t, from, true);
+        MoveTo(t, TPoint(from.x + 2, from.y + 2));
+        const TRect card = t->CalcMappedCardRect(0);
+        MoveTo(t, Centre(card));   // over no tab: the scroll timer starts
+        const TPoint at = across ? TPoint(card.Left + 10, t->Height() - 1 + c.beyond)
+                                 : TPoint(t->Width() - 1 + c.beyond, Centre(card).y);
+        MoveTo(t, at);
+        FNow += 400;
+        Settle();
+        EXPECT_EQ(t->FirstTabInView(), c.first);
+        Button(t, at, false);
+        FNow += 1000;
+        Settle();
+        delete t;
+    }
 }
 
 }  // namespace
