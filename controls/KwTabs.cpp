@@ -1450,7 +1450,12 @@ void TKwCustomTabControl::Paint() {
     AlignScroller();
     DrawControlButtons();
     FSkippedTabs = 0;
-    DrawTabs(c);
+    try {
+        DrawTabs(c);
+    } catch (...) {
+        FHotTrackPaintOnly = false;
+        throw;
+    }
     FHotTrackPaintOnly = false;
     if (FMoveIndicatorShown) InvertIndicator(c->Handle(), FMoveIndicatorRect);
     Canvas()->CopyRect(all, c, all);
@@ -1496,8 +1501,9 @@ HRGN TKwCustomTabControl::CalcTabRegion(int Index, const TRect& Mapped) {
     return region;
 }
 
-// A tab whose drawing fails is left out of this paint; the others are drawn,
-// so one faulty handler does not stop the control from painting.
+// A failure while drawing a tab (a paint handler's own among them) ends the
+// paint and goes on to the caller, with the buffer's device context as it
+// was before the tab.
 void TKwCustomTabControl::DrawTab(TCanvas* c, int Index) {
     try {
         const TRect mapped = CalcMappedTabRect(Index);
@@ -1525,6 +1531,7 @@ void TKwCustomTabControl::DrawTab(TCanvas* c, int Index) {
     } catch (...) {
         ++FSkippedTabs;
         c->Brush()->SetStyle(bsSolid);
+        throw;
     }
 }
 

@@ -475,17 +475,38 @@ TEST_F(KwTabsTest, AControlReadFromAFormFollowsItsParentsColour) {
     }
 }
 
-TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
+// A paint handler that fails ends the paint and its error reaches the
+// application's handler, once per paint; the tab's clipping does not outlive
+// the failure, so the next paint draws every tab whole.
+struct ReportedErrors : TObject {
+    std::vector<std::string> messages;
+    void Report(TObject*, Exception* e) { messages.push_back(e->Message.c_str()); }
+};
+
+TEST_F(KwTabsTest, AFailingTabPaintReachesTheApplicationsHandler) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     TabEvents e;
     e.failTab = 1;
     e.fillTabs = true;
     t->OnPaintTabBackground = TKwPaintTabBackgroundEvent(&e, &TabEvents::PaintTab);
+    ReportedErrors errors;
+    const TExceptionEvent saved = Application->OnException;
+    Application->OnException = TExceptionEvent(&errors, &ReportedErrors::Report);
     t->Invalidate();
-    EXPECT_NO_THROW(Settle());
-    // The tabs before and after the failing one are on the screen.
-    for (int tab : {0, 2}) {
+    Settle();
+    FNow += 500;
+    Settle();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"broken handler"});
+    EXPECT_EQ(e.painted.count(1), 0u);
+    e.failTab = -1;
+    e.painted.clear();
+    t->Invalidate();
+    Settle();
+    Application->OnException = saved;
+    EXPECT_EQ(errors.messages.size(), 1u);
+    for (int tab : {0, 1, 2}) {
         SCOPED_TRACE("tab " + std::to_string(tab));
+        EXPECT_EQ(e.painted.count(tab), 1u);
         const TRect r = t->CalcMappedTabRect(tab);
         int fuchsia = 0;
         for (int y = r.Top; y < r.Bottom; ++y)
@@ -493,13 +514,6 @@ TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
                 if (GetWindowPixel(FForm->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(clFuchsia))) ++fuchsia;
         EXPECT_GT(fuchsia, r.Width() * r.Height() / 3);
     }
-    EXPECT_EQ(e.painted.count(1), 0u);
-    EXPECT_EQ(t->SkippedTabs(), 1);
-    e.fillTabs = false;
-    e.failTab = -1;
-    t->Invalidate();
-    Settle();
-    EXPECT_EQ(t->SkippedTabs(), 0);
 }
 
 // Tabs added in the form designer are named after their place; tabs added at
