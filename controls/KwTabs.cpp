@@ -1450,7 +1450,12 @@ void TKwCustomTabControl::Paint() {
     AlignScroller();
     DrawControlButtons();
     FSkippedTabs = 0;
-    DrawTabs(c);
+    try {
+        DrawTabs(c);
+    } catch (...) {
+        FHotTrackPaintOnly = false;
+        throw;
+    }
     FHotTrackPaintOnly = false;
     if (FMoveIndicatorShown) InvertIndicator(c->Handle(), FMoveIndicatorRect);
     Canvas()->CopyRect(all, c, all);
@@ -1496,8 +1501,9 @@ HRGN TKwCustomTabControl::CalcTabRegion(int Index, const TRect& Mapped) {
     return region;
 }
 
-// A tab whose drawing fails is left out of this paint; the others are drawn,
-// so one faulty handler does not stop the control from painting.
+// A failure while drawing a tab (a paint handler's own among them) ends the
+// paint and goes on to the caller, with the buffer's device context as it
+// was before the tab.
 void TKwCustomTabControl::DrawTab(TCanvas* c, int Index) {
     try {
         const TRect mapped = CalcMappedTabRect(Index);
@@ -1525,6 +1531,7 @@ void TKwCustomTabControl::DrawTab(TCanvas* c, int Index) {
     } catch (...) {
         ++FSkippedTabs;
         c->Brush()->SetStyle(bsSolid);
+        throw;
     }
 }
 
@@ -1728,7 +1735,29 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
         color = FTextColors->Unselected();
         GetTextColor(Index, tsUnselected, handled, color);
     }
-    if (d->Caption.IsEmpty()) return;
+    // The focus rectangle marks a selected tab also when it has no caption.
+    auto focusRect = [&] {
+        if (!FShowFocusRect || Index != FTabIndex || !Focused()) return;
+        TRect f = text;
+        if (Horizontal(FTabOrientation)) {
+            Inflate(f, 1, 0);
+            ++f.Bottom;
+        } else {
+            Inflate(f, 0, 1);
+        }
+        if (FTabStyle == tsRoundCorners) switch (FTabOrientation) {
+            case toTop: ++f.Top; break;
+            case toLeft: f.Left += 2; break;
+            case toBottom: --f.Bottom; break;
+            case toRight: f.Right -= 2; break;
+            }
+        c->Font()->SetOrientation(0);
+        c->DrawFocusRect(f);
+    };
+    if (d->Caption.IsEmpty()) {
+        focusRect();
+        return;
+    }
 
     const bool bold = FBoldCurrentTab && Index == FTabIndex;
     SelectDrawFont(c, bold);
@@ -1802,23 +1831,7 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
         caption(0, 0, color);
     }
 
-    if (FShowFocusRect && Index == FTabIndex && Focused()) {
-        TRect f = text;
-        if (Horizontal(FTabOrientation)) {
-            Inflate(f, 1, 0);
-            ++f.Bottom;
-        } else {
-            Inflate(f, 0, 1);
-        }
-        if (FTabStyle == tsRoundCorners) switch (FTabOrientation) {
-            case toTop: ++f.Top; break;
-            case toLeft: f.Left += 2; break;
-            case toBottom: --f.Bottom; break;
-            case toRight: f.Right -= 2; break;
-            }
-        c->Font()->SetOrientation(0);
-        c->DrawFocusRect(f);
-    }
+    focusRect();
 }
 
 // One line of a caption: the character after a single "&" is underlined, a
@@ -2231,9 +2244,9 @@ void TKwCustomTabControl::DragScrollTick(TObject*) {
         int dir = 0;   // 1 forward, -1 backward
         switch (FTabOrientation) {
         case toTop:
-        case toBottom: dir = m.x < 0 ? -1 : m.x > Width() ? 1 : 0; break;
-        case toLeft: dir = m.y < 0 ? 1 : m.y > Height() ? -1 : 0; break;
-        case toRight: dir = m.y < 0 ? -1 : m.y > Height() ? 1 : 0; break;
+        case toBottom: dir = m.x < 0 ? -1 : m.x >= Width() ? 1 : 0; break;
+        case toLeft: dir = m.y < 0 ? 1 : m.y >= Height() ? -1 : 0; break;
+        case toRight: dir = m.y < 0 ? -1 : m.y >= Height() ? 1 : 0; break;
         }
         if (FTabSequence == tsReverse) dir = -dir;
         if (dir != 0) {

@@ -475,17 +475,38 @@ TEST_F(KwTabsTest, AControlReadFromAFormFollowsItsParentsColour) {
     }
 }
 
-TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
+// A paint handler that fails ends the paint and its error reaches the
+// application's handler, once per paint; the tab's clipping does not outlive
+// the failure, so the next paint draws every tab whole.
+struct ReportedErrors : TObject {
+    std::vector<std::string> messages;
+    void Report(TObject*, Exception* e) { messages.push_back(e->Message.c_str()); }
+};
+
+TEST_F(KwTabsTest, AFailingTabPaintReachesTheApplicationsHandler) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     TabEvents e;
     e.failTab = 1;
     e.fillTabs = true;
     t->OnPaintTabBackground = TKwPaintTabBackgroundEvent(&e, &TabEvents::PaintTab);
+    ReportedErrors errors;
+    const TExceptionEvent saved = Application->OnException;
+    Application->OnException = TExceptionEvent(&errors, &ReportedErrors::Report);
     t->Invalidate();
-    EXPECT_NO_THROW(Settle());
-    // The tabs before and after the failing one are on the screen.
-    for (int tab : {0, 2}) {
+    Settle();
+    FNow += 500;
+    Settle();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"broken handler"});
+    EXPECT_EQ(e.painted.count(1), 0u);
+    e.failTab = -1;
+    e.painted.clear();
+    t->Invalidate();
+    Settle();
+    Application->OnException = saved;
+    EXPECT_EQ(errors.messages.size(), 1u);
+    for (int tab : {0, 1, 2}) {
         SCOPED_TRACE("tab " + std::to_string(tab));
+        EXPECT_EQ(e.painted.count(tab), 1u);
         const TRect r = t->CalcMappedTabRect(tab);
         int fuchsia = 0;
         for (int y = r.Top; y < r.Bottom; ++y)
@@ -493,13 +514,6 @@ TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
                 if (GetWindowPixel(FForm->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(clFuchsia))) ++fuchsia;
         EXPECT_GT(fuchsia, r.Width() * r.Height() / 3);
     }
-    EXPECT_EQ(e.painted.count(1), 0u);
-    EXPECT_EQ(t->SkippedTabs(), 1);
-    e.fillTabs = false;
-    e.failTab = -1;
-    t->Invalidate();
-    Settle();
-    EXPECT_EQ(t->SkippedTabs(), 0);
 }
 
 // Tabs added in the form designer are named after their place; tabs added at
@@ -1724,6 +1738,31 @@ TEST_F(KwTabPaintTest, OutlinesHaveTheirShapesPointCountAndStayOpenTowardTheCard
     EXPECT_EQ(drawn, TRect(raw.Left - 2, raw.Top - 2, raw.Right + 2, raw.Bottom));
 }
 
+// A selected tab without a caption still shows the focus while the control
+// has it.
+TEST_F(KwTabPaintTest, ASelectedTabWithoutACaptionShowsTheFocus) {
+    TKwTabControl* t = Tabs({"", "Two"});
+    t->SetTabStop(true);
+    t->SetHotTrack(false);   // no highlight bar across the face
+    t->SetTabIndex(0);
+    Repainted(t);
+    auto marked = [&] {   // face pixels other than the tab's fill
+        const TRect face = t->CalcTabFaceRect(t->CalcMappedTabRect(0));
+        int n = 0;
+        for (int y = face.Top - 1; y <= face.Bottom + 1; ++y)
+            for (int x = face.Left - 2; x <= face.Right + 1; ++x) {
+                const TPoint w = FForm->ScreenToClient(t->ClientToScreen(TPoint(x, y)));
+                n += GetWindowPixel(FForm->Handle(), w.x, w.y) != Rgb(t->Color());
+            }
+        return n;
+    };
+    EXPECT_EQ(marked(), 0) << "without the focus the face is plain";
+    ClickAt(t, Centre(t->CalcMappedTabRect(0)));   // the selected tab: the control takes the focus
+    Settle();
+    ASSERT_TRUE(t->Focused());
+    EXPECT_GT(marked(), 20);
+}
+
 TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     t->SetTabIndex(0);
@@ -1951,6 +1990,48 @@ TEST_F(KwTabDragTest, HoldingADraggedTabPastTheStripScrollsIt) {
     FNow += 600;
     Settle();
     EXPECT_EQ(t->FirstTabInView(), 1) << "the drop stops the timer";
+}
+
+// The first pixel past the control's far end already counts as beyond it;
+// the last pixel inside does not.
+TEST_F(KwTabDragTest, ADraggedTabHeldJustPastTheFarEndScrolls) {
+    struct Case {
+        TKwTabOrientation orientation;
+        int beyond;   // 0: the last pixel inside, 1: the first outside
+        int first;    // FirstTabInView after one tick
+    };
+    const Case cases[] = {
+        {toTop, 0, 0}, {toTop, 1, 1}, {toBottom, 0, 0}, {toBottom, 1, 1}, {toRight, 0, 0}, {toRight, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "orientation " << int(c.orientation) << " beyond " << c.beyond);
+        const bool across = c.orientation == toRight;
+        TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"},
+                                across ? 300 : 200, across ? 120 : 160);
+        t->SetTabOrientation(c.orientation);
+        t->AllowTabDragging = true;
+        t->SetTabIndex(0);
+        Repainted(t);
+        ASSERT_TRUE(t->ScrollerNeeded());
+        // Near the tab's start, clear of its slanted end.
+        const TRect tab = t->CalcMappedTabRect(0);
+        const TPoint from = across ? TPoint(tab.Left + 5, tab.Top + 5) : Centre(tab);
+        MoveTo(t, from);
+        Button(t, from, true);
+        MoveTo(t, TPoint(from.x + 2, from.y + 2));
+        const TRect card = t->CalcMappedCardRect(0);
+        MoveTo(t, Centre(card));   // over no tab: the scroll timer starts
+        const TPoint at = across ? TPoint(card.Left + 10, t->Height() - 1 + c.beyond)
+                                 : TPoint(t->Width() - 1 + c.beyond, Centre(card).y);
+        MoveTo(t, at);
+        FNow += 400;
+        Settle();
+        EXPECT_EQ(t->FirstTabInView(), c.first);
+        Button(t, at, false);
+        FNow += 1000;
+        Settle();
+        delete t;
+    }
 }
 
 }  // namespace
