@@ -1530,6 +1530,42 @@ TEST_F(KwTabButtonsTest, TheButtonsComeAndGoWithTheirNeed) {
     EXPECT_EQ(t->CloseButton()->FrameColor(), AdjustColor(clRed, 0));
 }
 
+// Scrolled on with the scroller, a strip whose first tab in view is hidden
+// starts at the next tab, in either sequence: it does not jump back to its
+// first tab.
+TEST_F(KwTabButtonsTest, HidingTheFirstTabInViewStartsTheStripAtTheNextTab) {
+    for (TKwTabSequence sequence : {tsStandard, tsReverse}) {
+        SCOPED_TRACE(int(sequence));
+        TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one two", "Thermostabilization two",
+                                 "Heat load three four", "Five", "Six"},
+                                260, 150);
+        t->SetTabSequence(sequence);
+        t->Invalidate();
+        Settle();
+        TKwTabScroller* s = t->Scroller();
+        ASSERT_NE(s, nullptr);
+        // The half toward the later tabs: right on a standard strip, left on a reversed one.
+        const TPoint onward = sequence == tsStandard ? TPoint(s->Width() - 3, s->Height() / 2) : TPoint(2, s->Height() / 2);
+        for (int i = 0; i < 2; ++i) {
+            Press(s, onward, true);
+            Press(s, onward, false);
+        }
+        Settle();
+        ASSERT_EQ(t->FirstTabInView(), 2);
+        ASSERT_EQ(t->TabIndex(), -1);
+
+        t->Tabs()->Items(2)->SetVisible(false);
+        Settle();
+        EXPECT_EQ(t->FirstTabInView(), 3);
+        const TRect next = t->CalcMappedTabRect(3), strip = t->IndexRect();
+        if (sequence == tsStandard)
+            EXPECT_EQ(next.Left, strip.Left + t->Margin()) << "the next tab starts the strip";
+        else
+            EXPECT_EQ(next.Right, strip.Right - t->Margin()) << "the next tab starts the strip";
+        delete t;
+    }
+}
+
 }  // namespace
 
 // --- drawing ------------------------------------------------------------------------
