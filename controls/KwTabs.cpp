@@ -803,14 +803,15 @@ void TKwCustomTabControl::CheckCalcNeeded() {
     FScrollerNeeded = ScrollerNeededNow();
     const int first = GetFirstVisible();
     if (FScrollerNeeded) {
-        int f = std::max(oldFirst, 0);
-        while (f < TabCount() && !TabInView(f)) ++f;
-        if (f >= TabCount()) {
-            f = oldFirst - 1;
-            while (f >= 0 && !TabInView(f)) --f;
-            if (f < 0) f = first;
+        // Each candidate is asked as the strip's start, not against the old
+        // start (a hidden first tab keeps a stale rectangle).
+        FFirstTabInView = std::max(oldFirst, 0);
+        while (FFirstTabInView < TabCount() && !TabInView(FFirstTabInView)) ++FFirstTabInView;
+        if (FFirstTabInView >= TabCount()) {
+            FFirstTabInView = oldFirst - 1;
+            while (FFirstTabInView >= 0 && !TabInView(FFirstTabInView)) --FFirstTabInView;
+            if (FFirstTabInView < 0) FFirstTabInView = first;
         }
-        FFirstTabInView = f;
     } else {
         FFirstTabInView = first;
     }

@@ -1544,6 +1544,91 @@ TEST_F(KwTabButtonsTest, TheButtonsComeAndGoWithTheirNeed) {
     EXPECT_EQ(t->CloseButton()->FrameColor(), AdjustColor(clRed, 0));
 }
 
+// On every side and in both sequences the half of the scroller that points
+// toward the later tabs scrolls on, and the half toward the earlier ones
+// shows its arrow greyed while the strip starts at its first tab.
+TEST_F(KwTabButtonsTest, TheScrollerHalvesPointAlongTheStripOnEverySide) {
+    const struct {
+        TKwTabOrientation side;
+        TKwTabSequence sequence;
+        bool lowHalfOnward;   // the left half of a horizontal scroller, the lower of a vertical one
+    } cases[] = {
+        {toTop, tsStandard, false}, {toTop, tsReverse, true},     {toBottom, tsStandard, false},
+        {toBottom, tsReverse, true}, {toLeft, tsStandard, false}, {toLeft, tsReverse, true},
+        {toRight, tsStandard, true}, {toRight, tsReverse, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << int(c.side) << " sequence " << int(c.sequence));
+        TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor", "Fifth"}, 260, 260);
+        t->SetTabOrientation(c.side);
+        t->SetTabSequence(c.sequence);
+        t->Invalidate();
+        Settle();
+        TKwTabScroller* s = t->Scroller();
+        ASSERT_NE(s, nullptr);
+        const bool horizontal = s->Orientation() == orHorizontal;
+        auto blackIn = [&](bool low) {
+            int count = 0;
+            HDC dc = GetDC(s->Handle());
+            for (int x = 0; x < s->Width(); ++x)
+                for (int y = 0; y < s->Height(); ++y)
+                    if ((horizontal ? x < s->Width() / 2 : y > s->Height() / 2) == low && GetPixel(dc, x, y) == 0) ++count;
+            ReleaseDC(s->Handle(), dc);
+            return count;
+        };
+        EXPECT_EQ(blackIn(!c.lowHalfOnward), 0) << "the way back is greyed at the start";
+        EXPECT_GT(blackIn(c.lowHalfOnward), 0);
+        const TPoint low = horizontal ? TPoint(2, s->Height() / 2) : TPoint(s->Width() / 2, s->Height() - 3);
+        const TPoint high = horizontal ? TPoint(s->Width() - 3, s->Height() / 2) : TPoint(s->Width() / 2, 2);
+        const TPoint onward = c.lowHalfOnward ? low : high, back = c.lowHalfOnward ? high : low;
+        Press(s, onward, true);
+        Press(s, onward, false);
+        Settle();
+        EXPECT_EQ(t->FirstTabInView(), 1);
+        EXPECT_GT(blackIn(!c.lowHalfOnward), 0) << "the way back is open";
+        Press(s, back, true);
+        Press(s, back, false);
+        EXPECT_EQ(t->FirstTabInView(), 0);
+        delete t;
+    }
+}
+
+// Scrolled on with the scroller, a strip whose first tab in view is hidden
+// starts at the next tab, in either sequence: it does not jump back to its
+// first tab.
+TEST_F(KwTabButtonsTest, HidingTheFirstTabInViewStartsTheStripAtTheNextTab) {
+    for (TKwTabSequence sequence : {tsStandard, tsReverse}) {
+        SCOPED_TRACE(int(sequence));
+        TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one two", "Thermostabilization two",
+                                 "Heat load three four", "Five", "Six"},
+                                260, 150);
+        t->SetTabSequence(sequence);
+        t->Invalidate();
+        Settle();
+        TKwTabScroller* s = t->Scroller();
+        ASSERT_NE(s, nullptr);
+        // The half toward the later tabs: right on a standard strip, left on a reversed one.
+        const TPoint onward = sequence == tsStandard ? TPoint(s->Width() - 3, s->Height() / 2) : TPoint(2, s->Height() / 2);
+        for (int i = 0; i < 2; ++i) {
+            Press(s, onward, true);
+            Press(s, onward, false);
+        }
+        Settle();
+        ASSERT_EQ(t->FirstTabInView(), 2);
+        ASSERT_EQ(t->TabIndex(), -1);
+
+        t->Tabs()->Items(2)->SetVisible(false);
+        Settle();
+        EXPECT_EQ(t->FirstTabInView(), 3);
+        const TRect next = t->CalcMappedTabRect(3), strip = t->IndexRect();
+        if (sequence == tsStandard)
+            EXPECT_EQ(next.Left, strip.Left + t->Margin()) << "the next tab starts the strip";
+        else
+            EXPECT_EQ(next.Right, strip.Right - t->Margin()) << "the next tab starts the strip";
+        delete t;
+    }
+}
+
 }  // namespace
 
 // --- drawing ------------------------------------------------------------------------
