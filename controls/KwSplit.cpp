@@ -904,11 +904,20 @@ void TKwSplitter::Loaded() {
         DisableAlign();
         try {
             for (int i = 0; i < 2; ++i) {
+                // The tab orders the form saved, among the splitter's children.
+                std::vector<std::pair<int, TWinControl*>> saved;
                 for (const AnsiString& name : FNames[i]) {
                     TComponent* found = Owner() ? Owner()->FindComponent(name) : nullptr;
-                    if (auto* control = dynamic_cast<TControl*>(found)) control->SetParent(FPanes[i]);
+                    auto* control = dynamic_cast<TControl*>(found);
+                    if (!control) continue;
+                    if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && windowed->Parent() == this)
+                        saved.emplace_back(windowed->TabOrder(), windowed);
+                    control->SetParent(FPanes[i]);
                 }
                 FNames[i].clear();
+                std::stable_sort(saved.begin(), saved.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (size_t k = 0; k < saved.size(); ++k) saved[k].second->SetTabOrder(static_cast<int>(k));
             }
         } catch (...) {
             EnableAlign();

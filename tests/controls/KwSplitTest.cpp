@@ -1026,3 +1026,56 @@ TEST_F(KwSizePanelTest, AnUndockedFarSidePanelKeepsItsFarEdge) {
 }
 
 }  // namespace
+namespace {
+
+// Controls a form puts on one pane keep the tab order it saved for them: Tab
+// goes from each to the next by that order, not by the order they were read.
+TEST_F(KwSplitTest, ControlsOnAPaneKeepTheirSavedTabOrder) {
+    auto* form = new TForm(nullptr);
+    FOwned.push_back(form);
+    ComponentFromText(R"(object F: TForm
+  Left = 0
+  Top = 0
+  Width = 400
+  Height = 300
+  object S: TKwSplitter
+    Width = 300
+    Height = 200
+    Position = 100
+    UpperLeftControls = (Ok Cancel Help)
+    LowerRightControls = (Apply)
+    object Ok: TButton
+      Top = 5
+      TabOrder = 2
+    end
+    object Cancel: TButton
+      Top = 40
+      TabOrder = 0
+    end
+    object Help: TButton
+      Top = 75
+      TabOrder = 1
+    end
+    object Apply: TButton
+      Top = 5
+      TabOrder = 3
+    end
+  end
+end
+)",
+                      form);
+    form->Show();
+    Settle();
+    static_cast<TWinControl*>(form->FindComponent("Cancel"))->SetFocus();
+    Settle();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 4; ++i) {
+        InputKey(VK_TAB, true);
+        InputKey(VK_TAB, false);
+        Application->ProcessMessages();
+        visited.push_back(form->ActiveControl() ? form->ActiveControl()->Name().c_str() : "");
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"Help", "Ok", "Apply", "Cancel"}));
+}
+
+}  // namespace
