@@ -183,6 +183,7 @@ void TKwSplitter::DescribeClass(TClassBuilder<TKwSplitter>& c) {
     c.Property("MarginMin", &T::MarginMin, &T::SetMarginMin).Default(0);
     c.Property("MarginMax", &T::MarginMax, &T::SetMarginMax).Default(0);
     c.Property("FixedPane", &T::FixedPane, &T::SetFixedPane).Default(fpUpperLeft);
+    c.Property("SelectedPane", &T::SelectedPane, &T::SetSelectedPane).Stored(false);
     c.Property("LockBar", &T::LockBar).Default(false);
     c.Property("RealTimeDrag", &T::RealTimeDrag).Default(false);
     c.Property("SplitterStyle", &T::SplitterStyle, &T::SetSplitterStyle).Default(ssStandard);
@@ -244,8 +245,26 @@ TKwSplitter::~TKwSplitter() {
 
 TRect TKwSplitter::GetClientRect() const {
     TRect r = inherited::GetClientRect();
-    FixClientRect(r, true);
+    // A dock site's panes cover its frames.
+    if (!DockSite()) FixClientRect(r, true);
     return r;
+}
+
+void TKwSplitter::CreateParams(TCreateParams& Params) {
+    inherited::CreateParams(Params);
+    Params.Style |= WS_CLIPCHILDREN;
+}
+
+void TKwSplitter::ShowControl(TControl* AControl) {
+    if (AControl != FPanes[0] && AControl != FPanes[1]) {
+        inherited::ShowControl(AControl);
+        return;
+    }
+    if (ComponentState().Contains(csLoading) || AControl->Visible()) return;
+    TCustomForm* form = GetParentForm(this);
+    TWinControl* active = form ? form->ActiveControl() : nullptr;
+    if (active && active != this && ContainsControl(active) && CanFocus()) form->SetActiveControl(this);
+    AControl->SetVisible(true);
 }
 
 void TKwSplitter::AlignControls(TControl* AControl, TRect& Rect) {
@@ -432,9 +451,9 @@ void TKwSplitter::SetOrientation(TOrientation O) {
         SetPosition(PercentOf(FPercent, PercentBase()));
         SetPercentMin(FPercentMin);
         SetPercentMax(FPercentMax);
-    } else {
-        ResizePanes();
     }
+    // Also where the bar keeps its offset: the panes follow the new direction.
+    ResizePanes();
     DrawSplitterBar();
 }
 
@@ -689,8 +708,9 @@ bool TKwSplitter::InHotSpot(TPoint p) const { return FHotSpotVisible && Inside(F
 
 void TKwSplitter::DrawMask(int P) {
     if (RealTimeDrag) return;
-    const int o = GetBorderOffset();
-    const TPoint corner = FOrientation == orHorizontal ? TPoint(o + P, o) : TPoint(o, o + P);
+    // Where the bar lies at P: the frames count once on the near side.
+    const TRect r = GetClientRect();
+    const TPoint corner = FOrientation == orHorizontal ? TPoint(r.Left + P, r.Top) : TPoint(r.Left, r.Top + P);
     FMask.Draw(Bounds(corner.x, corner.y, FBarRect.Width(), FBarRect.Height()));
 }
 
@@ -884,11 +904,20 @@ void TKwSplitter::Loaded() {
         DisableAlign();
         try {
             for (int i = 0; i < 2; ++i) {
+                // The tab orders the form saved, among the splitter's children.
+                std::vector<std::pair<int, TWinControl*>> saved;
                 for (const AnsiString& name : FNames[i]) {
                     TComponent* found = Owner() ? Owner()->FindComponent(name) : nullptr;
-                    if (auto* control = dynamic_cast<TControl*>(found)) control->SetParent(FPanes[i]);
+                    auto* control = dynamic_cast<TControl*>(found);
+                    if (!control) continue;
+                    if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && windowed->Parent() == this)
+                        saved.emplace_back(windowed->TabOrder(), windowed);
+                    control->SetParent(FPanes[i]);
                 }
                 FNames[i].clear();
+                std::stable_sort(saved.begin(), saved.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (size_t k = 0; k < saved.size(); ++k) saved[k].second->SetTabOrder(static_cast<int>(k));
             }
         } catch (...) {
             EnableAlign();
@@ -1133,14 +1162,17 @@ void TKwCustomSizePanel::SetHotSpotSizePercent(int P) {
 void TKwCustomSizePanel::CloseHotSpot() {
     if (FClosed) return;
     FClosed = true;
-    const int size = FSizeBarWidth + 1 + (HotSpotIgnoreMargins ? 0 : FMarginMin);
-    if (HotSpotTopBottom()) {
-        FRestoreSize = Height();
-        SetHeight(size);
-    } else {
-        FRestoreSize = Width();
-        SetWidth(size);
-    }
+    FRestoreSize = HotSpotTopBottom() ? Height() : Width();
+    SetExtent(FSizeBarWidth + 1 + (HotSpotIgnoreMargins ? 0 : FMarginMin));
+}
+
+void TKwCustomSizePanel::SetExtent(int E) {
+    if (!NearSide())
+        SetFarExtent(E);
+    else if (HotSpotTopBottom())
+        SetHeight(E);
+    else
+        SetWidth(E);
 }
 
 void TKwCustomSizePanel::RestoreHotSpot() {
@@ -1148,10 +1180,7 @@ void TKwCustomSizePanel::RestoreHotSpot() {
     FClosed = false;
     int size = FRestoreSize;
     if (NearSide()) CheckPosition(size);
-    if (HotSpotTopBottom())
-        SetHeight(size);
-    else
-        SetWidth(size);
+    SetExtent(size);
 }
 
 void TKwCustomSizePanel::DrawMask(int P) {
@@ -1204,11 +1233,20 @@ void TKwCustomSizePanel::MouseMove(TShiftState Shift, int X, int Y) {
         switch (BarSide()) {
         case sdLeft: SetWidth(n + 1); break;
         case sdTop: SetHeight(n + 1); break;
-        case sdRight: SetWidth(FStart + Width() - n - 1); break;
-        case sdBottom: SetHeight(FStart + Height() - n - 1); break;
+        case sdRight: SetFarExtent(FStart + Width() - n - 1); break;
+        case sdBottom: SetFarExtent(FStart + Height() - n - 1); break;
         }
     }
     FLast = n;
+}
+
+// A far-side panel grows or shrinks on its bar's side: its right or bottom
+// edge stays, placed by hand as well as docked.
+void TKwCustomSizePanel::SetFarExtent(int E) {
+    if (BarSide() == sdRight)
+        SetBounds(Left() + Width() - E, Top(), E, Height());
+    else
+        SetBounds(Left(), Top() + Height() - E, Width(), E);
 }
 
 void TKwCustomSizePanel::ApplyFinal(int P) {
@@ -1216,8 +1254,8 @@ void TKwCustomSizePanel::ApplyFinal(int P) {
     switch (BarSide()) {
     case sdLeft: SetWidth(P); break;
     case sdTop: SetHeight(P); break;
-    case sdRight: SetWidth(FStart + Width() - P); break;
-    case sdBottom: SetHeight(FStart + Height() - P); break;
+    case sdRight: SetFarExtent(FStart + Width() - P); break;
+    case sdBottom: SetFarExtent(FStart + Height() - P); break;
     }
 }
 
@@ -1226,20 +1264,11 @@ void TKwCustomSizePanel::ToggleHotSpot() {
         FClosed = false;
         int size = FRestoreSize;
         if (NearSide()) CheckPosition(size);
-        if (HotSpotTopBottom())
-            SetHeight(size);
-        else
-            SetWidth(size);
+        SetExtent(size);
     } else {
-        const int size = FSizeBarWidth + 1 + (HotSpotIgnoreMargins ? 0 : FMarginMin);
         FClosed = true;
-        if (HotSpotTopBottom()) {
-            FRestoreSize = Height();
-            SetHeight(size);
-        } else {
-            FRestoreSize = Width();
-            SetWidth(size);
-        }
+        FRestoreSize = HotSpotTopBottom() ? Height() : Width();
+        SetExtent(FSizeBarWidth + 1 + (HotSpotIgnoreMargins ? 0 : FMarginMin));
     }
     HotSpotClick();
     Invalidate();

@@ -191,6 +191,8 @@ public:
 protected:
     void DefineProperties(TFiler* Filer) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
+    void CreateParams(TCreateParams& Params) override;
+    void ShowControl(TControl* AControl) override;
     void Paint() override;
     void Resize() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -360,6 +362,9 @@ private:
     void UpdateHotSpotRect(const TRect& Bar);
     int PointerAxis(TPoint p) const { return HotSpotTopBottom() ? p.y : p.x; }
     void ApplyFinal(int P);
+    void SetFarExtent(int E);
+    // Height for a top/bottom panel, else Width; a far-side panel keeps its far edge.
+    void SetExtent(int E);
     void EndDrag();
     void UpdateHotSpotLook(TPoint MousePos);
     void ToggleHotSpot();

@@ -879,3 +879,203 @@ TEST_F(KwSizePanelTest, AControlDraggedOntoTheSizePanelIsShownClearOfTheBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turned with the bar at the same offset, the panes still follow the new
+// direction: one above the other, not left side by side.
+TEST_F(KwSplitTest, TurningASplitterLaysThePanesOutTheNewWay) {
+    TKwSplitter* s = Splitter(200, 200);
+    s->SetUsePercent(true);
+    s->SetPercent(50);
+    ASSERT_EQ(s->Position(), 99);
+    s->SetOrientation(orVertical);
+    EXPECT_EQ(s->Position(), 99);
+    EXPECT_EQ(s->Pane(1)->BoundsRect(), TRect(0, 0, 200, 99));
+    EXPECT_EQ(s->BarRect(), TRect(0, 99, 200, 103));
+    EXPECT_EQ(s->Pane(2)->BoundsRect(), TRect(0, 103, 200, 200));
+    s->SetOrientation(orHorizontal);
+    EXPECT_EQ(s->Pane(1)->BoundsRect(), TRect(0, 0, 99, 200));
+    EXPECT_EQ(s->Pane(2)->BoundsRect(), TRect(103, 0, 200, 200));
+}
+
+// A control shown on a hidden pane brings the pane back beside the bar.
+TEST_F(KwSplitTest, ShowingAControlOnAHiddenPaneShowsThePane) {
+    TKwSplitter* s = Splitter(300, 200);
+    s->SetPosition(100);
+    auto* b = new TButton(FForm);
+    b->SetParent(s->Pane(2));
+    b->SetVisible(false);
+    s->Pane(2)->SetVisible(false);
+    Settle();
+    ASSERT_EQ(s->Pane(1)->Width(), 300);
+    b->Show();
+    Settle();
+    EXPECT_TRUE(s->Pane(2)->Visible());
+    EXPECT_TRUE(b->Showing());
+    EXPECT_EQ(s->Pane(1)->BoundsRect(), TRect(0, 0, 100, 200));
+    EXPECT_EQ(s->Pane(2)->BoundsRect(), TRect(104, 0, 300, 200));
+}
+
+// A splitter that is a dock site lays its panes over its whole area, frame
+// or not; its window clips the panes when it paints.
+TEST_F(KwSplitTest, ADockSiteSplitterGivesItsPanesTheWholeArea) {
+    TKwSplitter* s = Splitter(300, 200);
+    s->SetBorderOuter(fsRaised);
+    s->SetPosition(100);
+    ASSERT_EQ(s->Pane(1)->BoundsRect(), TRect(2, 2, 102, 198));
+    s->SetDockSite(true);
+    s->ResizePanes();
+    EXPECT_EQ(s->ClientRect(), TRect(0, 0, 300, 200));
+    EXPECT_EQ(s->Pane(1)->BoundsRect(), TRect(0, 0, 100, 200));
+    EXPECT_NE(GetWindowLong(s->Handle(), GWL_STYLE) & WS_CLIPCHILDREN, 0);
+}
+
+// On a framed splitter, too, the mask lies over the bar as it is pressed,
+// and the bar ends where the mask showed it.
+TEST_F(KwSplitTest, TheDragMaskOfAFramedSplitterLiesOverTheBar) {
+    for (TOrientation o : {orHorizontal, orVertical}) {
+        SCOPED_TRACE(int(o));
+        TKwSplitter* s = Splitter(300, 200, o);
+        s->SetBorderOuter(fsRaised);
+        s->SetBorderWidth(2);
+        for (TKwCustomPanel* c : {static_cast<TKwCustomPanel*>(s), static_cast<TKwCustomPanel*>(s->Pane(1)),
+                                  static_cast<TKwCustomPanel*>(s->Pane(2))})
+            c->SetColor(clWhite);
+        s->SetPosition(80);
+        Settle();
+        const TRect bar = s->BarRect();
+        const TPoint step = o == orHorizontal ? TPoint(30, 0) : TPoint(0, 30);
+        const TRect from(bar.Left, 17 + bar.Top, bar.Right, 17 + bar.Bottom);
+        const TRect to(from.Left + step.x, from.Top + step.y, from.Right + step.x, from.Bottom + step.y);
+        const std::vector<COLORREF> atFrom = Pixels(from), atTo = Pixels(to);
+        const TPoint press(bar.Left + 1, bar.Top + 1);
+        Button(s, press.x, press.y, true);
+        EXPECT_EQ(MaskLook(atFrom, from), "halftone");
+        Move(s, press.x + step.x, press.y + step.y);
+        EXPECT_EQ(MaskLook(atTo, to), "halftone");
+        Button(s, press.x + step.x, press.y + step.y, false);
+        EXPECT_EQ(s->Position(), 110);
+        EXPECT_EQ(s->BarRect(), TRect(bar.Left + step.x, bar.Top + step.y, bar.Right + step.x, bar.Bottom + step.y));
+        delete s;
+        Settle();
+    }
+}
+
+// The pane marked for the designer is published but never stored.
+TEST_F(KwSplitTest, TheSelectedPaneIsPublishedButNotStored) {
+    TKwSplitter* s = Splitter(300, 200);
+    const TPropInfo* p = TKwSplitter::StaticClass()->FindProperty("SelectedPane");
+    ASSERT_NE(p, nullptr);
+    p->SetOrd(s, spLowerRight);
+    EXPECT_EQ(s->GetSelectedPaneControl(), s->Pane(2));
+    EXPECT_EQ(ComponentToText(s).find("SelectedPane"), std::string::npos);
+}
+
+// A panel placed by hand on the right or the bottom of its parent grows
+// toward the bar the user drags, its far edge staying put, as a docked one does.
+TEST_F(KwSizePanelTest, AnUndockedFarSidePanelKeepsItsFarEdge) {
+    struct Case {
+        TSide Side;
+        bool RealTime;
+        int Grown;
+    } cases[] = {{sdRight, false, 20}, {sdRight, true, 19}, {sdBottom, false, 20}, {sdBottom, true, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << int(c.Side) << " live " << c.RealTime);
+        auto* p = new TKwSizePanel(FForm);
+        p->SetParent(FForm);
+        p->SetSide(c.Side);
+        p->SetAlignValue(alNone);
+        p->RealTimeDrag = c.RealTime;
+        const bool right = c.Side == sdRight;
+        if (right)
+            p->SetBounds(250, 0, 150, 300);
+        else
+            p->SetBounds(0, 200, 400, 100);
+        Settle();
+        if (right)
+            Drag(p, TPoint(1, 50), TPoint(-19, 50));
+        else
+            Drag(p, TPoint(50, 1), TPoint(50, -19));
+        if (right) {
+            EXPECT_EQ(p->Width(), 150 + c.Grown);
+            EXPECT_EQ(p->Left() + p->Width(), 400);
+        } else {
+            EXPECT_EQ(p->Height(), 100 + c.Grown);
+            EXPECT_EQ(p->Top() + p->Height(), 300);
+        }
+        delete p;
+    }
+    // Its hot spot, too, collapses it onto its bar and back.
+    auto* p = new TKwSizePanel(FForm);
+    p->SetParent(FForm);
+    p->SetSide(sdRight);
+    p->SetAlignValue(alNone);
+    p->SetBounds(250, 0, 150, 300);
+    p->SetHotSpotVisible(true);
+    Settle();
+    p->GetSizeBarRect();
+    const TRect hot = p->HotSpotRect();
+    Click(p, hot.Left + 2, hot.Top + hot.Height() / 2);
+    ASSERT_TRUE(p->HotSpotClosed());
+    EXPECT_EQ(p->BoundsRect(), TRect(400 - 8, 0, 400, 300));
+    p->GetSizeBarRect();
+    const TRect hot2 = p->HotSpotRect();
+    Click(p, hot2.Left + 2, hot2.Top + hot2.Height() / 2);
+    EXPECT_EQ(p->BoundsRect(), TRect(250, 0, 400, 300));
+}
+
+}  // namespace
+namespace {
+
+// Controls a form puts on one pane keep the tab order it saved for them: Tab
+// goes from each to the next by that order, not by the order they were read.
+TEST_F(KwSplitTest, ControlsOnAPaneKeepTheirSavedTabOrder) {
+    auto* form = new TForm(nullptr);
+    FOwned.push_back(form);
+    ComponentFromText(R"(object F: TForm
+  Left = 0
+  Top = 0
+  Width = 400
+  Height = 300
+  object S: TKwSplitter
+    Width = 300
+    Height = 200
+    Position = 100
+    UpperLeftControls = (Ok Cancel Help)
+    LowerRightControls = (Apply)
+    object Ok: TButton
+      Top = 5
+      TabOrder = 2
+    end
+    object Cancel: TButton
+      Top = 40
+      TabOrder = 0
+    end
+    object Help: TButton
+      Top = 75
+      TabOrder = 1
+    end
+    object Apply: TButton
+      Top = 5
+      TabOrder = 3
+    end
+  end
+end
+)",
+                      form);
+    form->Show();
+    Settle();
+    static_cast<TWinControl*>(form->FindComponent("Cancel"))->SetFocus();
+    Settle();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 4; ++i) {
+        InputKey(VK_TAB, true);
+        InputKey(VK_TAB, false);
+        Application->ProcessMessages();
+        visited.push_back(form->ActiveControl() ? form->ActiveControl()->Name().c_str() : "");
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"Help", "Ok", "Apply", "Cancel"}));
+}
+
+}  // namespace
