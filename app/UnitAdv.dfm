@@ -96,6 +96,7 @@ object Form_Adv: TForm_Adv
     Width = 760
     Height = 258
     Anchors = [akLeft, akTop, akRight]
+    BorderStyle = bsNone
     Color = clBtnFace
     ColCount = 13
     DefaultDrawing = False

@@ -226,6 +226,15 @@ TEST_F(AdvWindow, TheDeviceModeIsACheckGroupOfSixUncheckedItems) {
     EXPECT_GT(g->GetChecks(1)->Top(), g->GetChecks(0)->Top());
 }
 
+// The table is drawn without a border of its own: its cells reach its edges.
+TEST_F(AdvWindow, TheTableHasNoBorder) {
+    TStringGrid* g = Adv->StringGrid1;
+    EXPECT_EQ(g->ClientWidth(), g->Width());
+    EXPECT_EQ(g->ClientHeight(), g->Height());
+    EXPECT_EQ(g->CellRect(0, 0).Left, 0);
+    EXPECT_EQ(g->CellRect(0, 0).Top, 0);
+}
+
 TEST_F(AdvWindow, LayoutFollowsTheWindow) {
     Adv->SetBounds(0, 0, 900, 600);
     TStringGrid* g = Adv->StringGrid1;

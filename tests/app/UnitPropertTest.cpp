@@ -151,6 +151,17 @@ TEST_F(PropertiesDialog, OpensWithTheHighlightedCellTakingTheKeys) {
     d->ShowModal();
 }
 
+// The wire table: six rows 18 pixels high, no fixed row, two columns.
+TEST_F(PropertiesDialog, TheWireTableHasSixRowsEighteenPixelsHigh) {
+    TForm_Prop* d = Open();
+    TStringGrid* g = d->StringGrid_Wire;
+    EXPECT_EQ(g->RowCount(), 6);
+    EXPECT_EQ(g->ColCount(), 2);
+    EXPECT_EQ(g->FixedRows(), 0);
+    for (int r = 0; r < g->RowCount(); ++r) EXPECT_EQ(g->RowHeights(r), 18) << r;
+    EXPECT_EQ(g->CellRect(0, 1).Top - g->CellRect(0, 0).Top, 18 + g->GridLineWidth());
+}
+
 TEST_F(PropertiesDialog, TypedKeysAreFilteredAndTheCellIsFormattedOnLeaving) {
     TForm_Prop* d = Open();
     TStringGrid* g = d->StringGrid_Wire;
