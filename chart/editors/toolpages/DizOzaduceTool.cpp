@@ -10,7 +10,25 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 KW_IMPLEMENT_CLASS(TSurfaceNearest)
-void TSurfaceNearest::DescribeClass(TClassBuilder<TSurfaceNearest>&) {}
+void TSurfaceNearest::DescribeClass(TClassBuilder<TSurfaceNearest>& c) {
+    using T = TSurfaceNearest;
+    c.Field("Label1", &T::Label1);
+    c.Field("CBSeries", &T::CBSeries);
+    c.Field("ButtonColor1", &T::ButtonColor1);
+    c.Field("ButtonColor2", &T::ButtonColor2);
+    c.Field("ButtonColor3", &T::ButtonColor3);
+    c.Field("CheckBox1", &T::CheckBox1);
+    c.Field("CheckBox2", &T::CheckBox2);
+    c.Field("CheckBox3", &T::CheckBox3);
+    c.Field("CheckBox4", &T::CheckBox4);
+    c.Field("CheckBox5", &T::CheckBox5);
+    c.Field("CheckBox6", &T::CheckBox6);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBSeriesChange", &T::CBSeriesChange);
+    c.Method("ButtonColorClick", &T::ButtonColorClick);
+    c.Method("DefaultClick", &T::DefaultClick);
+    c.Method("NoneClick", &T::NoneClick);
+}
 
 namespace {
 const char* const kProperties[] = {"CellColor", "RowColor", "ColumnColor"};

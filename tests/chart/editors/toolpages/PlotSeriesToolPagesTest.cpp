@@ -368,6 +368,19 @@ TEST_F(SeriesToolPagesTest, SurfaceColoursAreDefaultNoneOrChosen) {
     EXPECT_EQ(t->Series(), surface);
 }
 
+// A form resource of the pages can name their handlers, the series-change
+// handler a page replaces included.
+TEST_F(SeriesToolPagesTest, ThePagesHandlersAreNamedInTheirFormText) {
+    for (TClass page : {TCursorToolEditor::StaticClass(), TDragMarksToolEditor::StaticClass(),
+                        TDrawLineEdit::StaticClass(), TChartImageToolEditor::StaticClass(),
+                        TMarksTipToolEdit::StaticClass(), TNearestToolEdit::StaticClass(),
+                        TSeriesAnimToolEditor::StaticClass(), TDragPointToolEdit::StaticClass(),
+                        TSeriesBandToolEdit::StaticClass(), TExtraLegendEditor::StaticClass(),
+                        TGanttToolEditor::StaticClass(), TPieToolEditor::StaticClass(),
+                        TSurfaceNearest::StaticClass(), TGridTransposeToolEdit::StaticClass()})
+        ExpectHandlersPublished(page);
+}
+
 TEST_F(SeriesToolPagesTest, TransposeNeedsASelectedGridSeries) {
     auto* surface = new TSurfaceSeries(FForm);
     surface->SetName("Surface1");
