@@ -123,16 +123,17 @@ void TSurfaceNearest::CBSeriesChange(TObject*) {
 // The colour button has stored the chosen colour already.
 void TSurfaceNearest::ButtonColorClick(TObject*) { ShowColors(); }
 
+// A click sets the colour the box names, also when the box was checked:
+// the boxes then show the colour again, so a box stays checked while its
+// colour holds.
 void TSurfaceNearest::DefaultClick(TObject* Sender) {
-    auto* check = static_cast<TCheckBox*>(Sender);
-    if (FLoading || !check->Checked()) return;
-    SetColor(check->Tag(), clPlotAuto);
+    if (FLoading) return;
+    SetColor(static_cast<TCheckBox*>(Sender)->Tag(), clPlotAuto);
     ShowColors();
 }
 
 void TSurfaceNearest::NoneClick(TObject* Sender) {
-    auto* check = static_cast<TCheckBox*>(Sender);
-    if (FLoading || !check->Checked()) return;
-    SetColor(check->Tag(), clNone);
+    if (FLoading) return;
+    SetColor(static_cast<TCheckBox*>(Sender)->Tag(), clNone);
     ShowColors();
 }
