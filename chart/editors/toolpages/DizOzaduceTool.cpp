@@ -10,7 +10,25 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 KW_IMPLEMENT_CLASS(TSurfaceNearest)
-void TSurfaceNearest::DescribeClass(TClassBuilder<TSurfaceNearest>&) {}
+void TSurfaceNearest::DescribeClass(TClassBuilder<TSurfaceNearest>& c) {
+    using T = TSurfaceNearest;
+    c.Field("Label1", &T::Label1);
+    c.Field("CBSeries", &T::CBSeries);
+    c.Field("ButtonColor1", &T::ButtonColor1);
+    c.Field("ButtonColor2", &T::ButtonColor2);
+    c.Field("ButtonColor3", &T::ButtonColor3);
+    c.Field("CheckBox1", &T::CheckBox1);
+    c.Field("CheckBox2", &T::CheckBox2);
+    c.Field("CheckBox3", &T::CheckBox3);
+    c.Field("CheckBox4", &T::CheckBox4);
+    c.Field("CheckBox5", &T::CheckBox5);
+    c.Field("CheckBox6", &T::CheckBox6);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBSeriesChange", &T::CBSeriesChange);
+    c.Method("ButtonColorClick", &T::ButtonColorClick);
+    c.Method("DefaultClick", &T::DefaultClick);
+    c.Method("NoneClick", &T::NoneClick);
+}
 
 namespace {
 const char* const kProperties[] = {"CellColor", "RowColor", "ColumnColor"};
@@ -105,16 +123,17 @@ void TSurfaceNearest::CBSeriesChange(TObject*) {
 // The colour button has stored the chosen colour already.
 void TSurfaceNearest::ButtonColorClick(TObject*) { ShowColors(); }
 
+// A click sets the colour the box names, also when the box was checked:
+// the boxes then show the colour again, so a box stays checked while its
+// colour holds.
 void TSurfaceNearest::DefaultClick(TObject* Sender) {
-    auto* check = static_cast<TCheckBox*>(Sender);
-    if (FLoading || !check->Checked()) return;
-    SetColor(check->Tag(), clPlotAuto);
+    if (FLoading) return;
+    SetColor(static_cast<TCheckBox*>(Sender)->Tag(), clPlotAuto);
     ShowColors();
 }
 
 void TSurfaceNearest::NoneClick(TObject* Sender) {
-    auto* check = static_cast<TCheckBox*>(Sender);
-    if (FLoading || !check->Checked()) return;
-    SetColor(check->Tag(), clNone);
+    if (FLoading) return;
+    SetColor(static_cast<TCheckBox*>(Sender)->Tag(), clNone);
     ShowColors();
 }

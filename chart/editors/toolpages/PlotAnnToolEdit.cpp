@@ -15,7 +15,58 @@
 #include <algorithm>
 
 KW_IMPLEMENT_CLASS(TAnnotationToolEdit)
-void TAnnotationToolEdit::DescribeClass(TClassBuilder<TAnnotationToolEdit>&) {}
+void TAnnotationToolEdit::DescribeClass(TClassBuilder<TAnnotationToolEdit>& c) {
+    using T = TAnnotationToolEdit;
+    c.Field("PageControl1", &T::PageControl1);
+    c.Field("TabOptions", &T::TabOptions);
+    c.Field("TabPosition", &T::TabPosition);
+    c.Field("TabSize", &T::TabSize);
+    c.Field("TabCallout", &T::TabCallout);
+    c.Field("MemoText", &T::MemoText);
+    c.Field("CBTextAlign", &T::CBTextAlign);
+    c.Field("CBCursor", &T::CBCursor);
+    c.Field("CBPos", &T::CBPos);
+    c.Field("CBCustPos", &T::CBCustPos);
+    c.Field("ECustLeft", &T::ECustLeft);
+    c.Field("UDLeft", &T::UDLeft);
+    c.Field("ECustTop", &T::ECustTop);
+    c.Field("UDTop", &T::UDTop);
+    c.Field("CBUnits", &T::CBUnits);
+    c.Field("CBAutoSize", &T::CBAutoSize);
+    c.Field("ECustWidth", &T::ECustWidth);
+    c.Field("UDWidth", &T::UDWidth);
+    c.Field("ECustHeight", &T::ECustHeight);
+    c.Field("UDHeight", &T::UDHeight);
+    c.Field("BCalloutPen", &T::BCalloutPen);
+    c.Field("BCalloutPointer", &T::BCalloutPointer);
+    c.Field("EX", &T::EX);
+    c.Field("EY", &T::EY);
+    c.Field("EZ", &T::EZ);
+    c.Field("EArrowDist", &T::EArrowDist);
+    c.Field("UDArrowDist", &T::UDArrowDist);
+    c.Field("CBHead", &T::CBHead);
+    c.Field("Edit1", &T::Edit1);
+    c.Field("UDHeadSize", &T::UDHeadSize);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("MemoTextChange", &T::MemoTextChange);
+    c.Method("CBTextAlignChange", &T::CBTextAlignChange);
+    c.Method("CBCursorChange", &T::CBCursorChange);
+    c.Method("CBPosChange", &T::CBPosChange);
+    c.Method("CBCustPosClick", &T::CBCustPosClick);
+    c.Method("ECustLeftChange", &T::ECustLeftChange);
+    c.Method("ECustTopChange", &T::ECustTopChange);
+    c.Method("CBUnitsChange", &T::CBUnitsChange);
+    c.Method("CBAutoSizeClick", &T::CBAutoSizeClick);
+    c.Method("ECustWidthChange", &T::ECustWidthChange);
+    c.Method("ECustHeightChange", &T::ECustHeightChange);
+    c.Method("BCalloutPointerClick", &T::BCalloutPointerClick);
+    c.Method("EXChange", &T::EXChange);
+    c.Method("EYChange", &T::EYChange);
+    c.Method("EZChange", &T::EZChange);
+    c.Method("EArrowDistChange", &T::EArrowDistChange);
+    c.Method("CBHeadChange", &T::CBHeadChange);
+    c.Method("Edit1Change", &T::Edit1Change);
+}
 
 namespace {
 // The text alignments in the order of the list.

@@ -10,7 +10,28 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TAxisArrowToolEditor)
-void TAxisArrowToolEditor::DescribeClass(TClassBuilder<TAxisArrowToolEditor>&) {}
+void TAxisArrowToolEditor::DescribeClass(TClassBuilder<TAxisArrowToolEditor>& c) {
+    using T = TAxisArrowToolEditor;
+    c.Field("ELength", &T::ELength);
+    c.Field("UDLength", &T::UDLength);
+    c.Field("CBPos", &T::CBPos);
+    c.Field("Edit1", &T::Edit1);
+    c.Field("UDScroll", &T::UDScroll);
+    c.Field("CBInv", &T::CBInv);
+    c.Field("ESize", &T::ESize);
+    c.Field("UDSize", &T::UDSize);
+    c.Field("EWidth", &T::EWidth);
+    c.Field("UDWidth", &T::UDWidth);
+    c.Field("Button1", &T::Button1);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("ELengthChange", &T::ELengthChange);
+    c.Method("CBPosChange", &T::CBPosChange);
+    c.Method("Edit1Change", &T::Edit1Change);
+    c.Method("CBInvClick", &T::CBInvClick);
+    c.Method("ESizeChange", &T::ESizeChange);
+    c.Method("EWidthChange", &T::EWidthChange);
+    c.Method("Button1Click", &T::Button1Click);
+}
 
 TAxisArrowToolEditor::TAxisArrowToolEditor(TComponent* AOwner) : TAxisToolEditor(AOwner) {
     using T = TAxisArrowToolEditor;

@@ -9,7 +9,15 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 KW_IMPLEMENT_CLASS(TAxisToolEditor)
-void TAxisToolEditor::DescribeClass(TClassBuilder<TAxisToolEditor>&) {}
+void TAxisToolEditor::DescribeClass(TClassBuilder<TAxisToolEditor>& c) {
+    using T = TAxisToolEditor;
+    c.Field("Panel1", &T::Panel1);
+    c.Field("Label1", &T::Label1);
+    c.Field("CBAxis", &T::CBAxis);
+    c.Field("BPen", &T::BPen);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBAxisChange", &T::CBAxisChange);
+}
 
 TAxisToolEditor::TAxisToolEditor(TComponent* AOwner) : TForm(AOwner), FLayout(this, this, 8, 72) {
     SetCaption("Axis tool");

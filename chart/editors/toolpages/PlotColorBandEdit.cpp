@@ -12,7 +12,36 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TColorBandToolEditor)
-void TColorBandToolEditor::DescribeClass(TClassBuilder<TColorBandToolEditor>&) {}
+void TColorBandToolEditor::DescribeClass(TClassBuilder<TColorBandToolEditor>& c) {
+    using T = TColorBandToolEditor;
+    c.Field("BPattern", &T::BPattern);
+    c.Field("PageControl1", &T::PageControl1);
+    c.Field("TabValues", &T::TabValues);
+    c.Field("TabOptions", &T::TabOptions);
+    c.Field("EStart", &T::EStart);
+    c.Field("CBStart", &T::CBStart);
+    c.Field("BStart", &T::BStart);
+    c.Field("EEnd", &T::EEnd);
+    c.Field("CBEnd", &T::CBEnd);
+    c.Field("BEnd", &T::BEnd);
+    c.Field("BGradient", &T::BGradient);
+    c.Field("ButtonColor1", &T::ButtonColor1);
+    c.Field("ETrans", &T::ETrans);
+    c.Field("UDTrans", &T::UDTrans);
+    c.Field("CBDrawBehind", &T::CBDrawBehind);
+    c.Field("CBBeforeAxes", &T::CBBeforeAxes);
+    c.Field("CBCursor", &T::CBCursor);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("BPatternClick", &T::BPatternClick);
+    c.Method("EStartChange", &T::EStartChange);
+    c.Method("CBStartClick", &T::CBStartClick);
+    c.Method("EEndChange", &T::EEndChange);
+    c.Method("CBEndClick", &T::CBEndClick);
+    c.Method("ETransChange", &T::ETransChange);
+    c.Method("CBDrawBehindClick", &T::CBDrawBehindClick);
+    c.Method("CBBeforeAxesClick", &T::CBBeforeAxesClick);
+    c.Method("CBCursorChange", &T::CBCursorChange);
+}
 
 TColorBandToolEditor::TColorBandToolEditor(TComponent* AOwner) : TAxisToolEditor(AOwner) {
     using T = TColorBandToolEditor;

@@ -10,7 +10,27 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TColorLineToolEditor)
-void TColorLineToolEditor::DescribeClass(TClassBuilder<TColorLineToolEditor>&) {}
+void TColorLineToolEditor::DescribeClass(TClassBuilder<TColorLineToolEditor>& c) {
+    using T = TColorLineToolEditor;
+    c.Field("PageControl1", &T::PageControl1);
+    c.Field("TabValue", &T::TabValue);
+    c.Field("TabOptions", &T::TabOptions);
+    c.Field("EValue", &T::EValue);
+    c.Field("CBStyle", &T::CBStyle);
+    c.Field("CBAllowDrag", &T::CBAllowDrag);
+    c.Field("CBDragRepaint", &T::CBDragRepaint);
+    c.Field("CBNoLimitDrag", &T::CBNoLimitDrag);
+    c.Field("CBDrawBehind", &T::CBDrawBehind);
+    c.Field("CBDraw3D", &T::CBDraw3D);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("EValueChange", &T::EValueChange);
+    c.Method("CBStyleChange", &T::CBStyleChange);
+    c.Method("CBAllowDragClick", &T::CBAllowDragClick);
+    c.Method("CBDragRepaintClick", &T::CBDragRepaintClick);
+    c.Method("CBNoLimitDragClick", &T::CBNoLimitDragClick);
+    c.Method("CBDrawBehindClick", &T::CBDrawBehindClick);
+    c.Method("CBDraw3DClick", &T::CBDraw3DClick);
+}
 
 TColorLineToolEditor::TColorLineToolEditor(TComponent* AOwner) : TAxisToolEditor(AOwner) {
     using T = TColorLineToolEditor;

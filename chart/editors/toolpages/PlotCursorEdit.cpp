@@ -9,7 +9,23 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TCursorToolEditor)
-void TCursorToolEditor::DescribeClass(TClassBuilder<TCursorToolEditor>&) {}
+void TCursorToolEditor::DescribeClass(TClassBuilder<TCursorToolEditor>& c) {
+    using T = TCursorToolEditor;
+    c.Field("BPen", &T::BPen);
+    c.Field("CBStyle", &T::CBStyle);
+    c.Field("CBSnap", &T::CBSnap);
+    c.Field("CBZ", &T::CBZ);
+    c.Field("CBFollow", &T::CBFollow);
+    c.Field("EPixels", &T::EPixels);
+    c.Field("UDClick", &T::UDClick);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBSeriesChange", &T::CBSeriesChange);
+    c.Method("CBStyleChange", &T::CBStyleChange);
+    c.Method("CBSnapClick", &T::CBSnapClick);
+    c.Method("CBZClick", &T::CBZClick);
+    c.Method("CBFollowClick", &T::CBFollowClick);
+    c.Method("EPixelsChange", &T::EPixelsChange);
+}
 
 TCursorToolEditor::TCursorToolEditor(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     using T = TCursorToolEditor;

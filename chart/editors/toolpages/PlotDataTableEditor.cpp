@@ -11,7 +11,36 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TDataTableEditor)
-void TDataTableEditor::DescribeClass(TClassBuilder<TDataTableEditor>&) {}
+void TDataTableEditor::DescribeClass(TClassBuilder<TDataTableEditor>& c) {
+    using T = TDataTableEditor;
+    c.Field("PageControl1", &T::PageControl1);
+    c.Field("TabFormat", &T::TabFormat);
+    c.Field("TabLegend", &T::TabLegend);
+    c.Field("TabText", &T::TabText);
+    c.Field("PageControl2", &T::PageControl2);
+    c.Field("TabLegendFormat", &T::TabLegendFormat);
+    c.Field("TabSymbol", &T::TabSymbol);
+    c.Field("TabLegendText", &T::TabLegendText);
+    c.Field("ButtonPen1", &T::ButtonPen1);
+    c.Field("ButtonPen2", &T::ButtonPen2);
+    c.Field("CBInverted", &T::CBInverted);
+    c.Field("CBAutoPos", &T::CBAutoPos);
+    c.Field("Edit1", &T::Edit1);
+    c.Field("UDLeft", &T::UDLeft);
+    c.Field("Edit2", &T::Edit2);
+    c.Field("UDTop", &T::UDTop);
+    c.Field("CBLegVisible", &T::CBLegVisible);
+    c.Field("CBFontColor", &T::CBFontColor);
+    c.Field("CBOtherSide", &T::CBOtherSide);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBInvertedClick", &T::CBInvertedClick);
+    c.Method("CBAutoPosClick", &T::CBAutoPosClick);
+    c.Method("Edit1Change", &T::Edit1Change);
+    c.Method("Edit2Change", &T::Edit2Change);
+    c.Method("CBLegVisibleClick", &T::CBLegVisibleClick);
+    c.Method("CBFontColorClick", &T::CBFontColorClick);
+    c.Method("CBOtherSideClick", &T::CBOtherSideClick);
+}
 
 TDataTableEditor::TDataTableEditor(TComponent* AOwner) : TForm(AOwner) {
     using T = TDataTableEditor;

@@ -7,7 +7,12 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 KW_IMPLEMENT_CLASS(TDragMarksToolEditor)
-void TDragMarksToolEditor::DescribeClass(TClassBuilder<TDragMarksToolEditor>&) {}
+void TDragMarksToolEditor::DescribeClass(TClassBuilder<TDragMarksToolEditor>& c) {
+    using T = TDragMarksToolEditor;
+    c.Field("Button1", &T::Button1);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("Button1Click", &T::Button1Click);
+}
 
 TDragMarksToolEditor::TDragMarksToolEditor(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     Button1 = FLayout.Button<TButton>("Button1", "&Reset positions",

@@ -7,7 +7,15 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 KW_IMPLEMENT_CLASS(TDragPointToolEdit)
-void TDragPointToolEdit::DescribeClass(TClassBuilder<TDragPointToolEdit>&) {}
+void TDragPointToolEdit::DescribeClass(TClassBuilder<TDragPointToolEdit>& c) {
+    using T = TDragPointToolEdit;
+    c.Field("RGStyle", &T::RGStyle);
+    c.Field("CBCursor", &T::CBCursor);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBSeriesChange", &T::CBSeriesChange);
+    c.Method("RGStyleClick", &T::RGStyleClick);
+    c.Method("CBCursorChange", &T::CBCursorChange);
+}
 
 TDragPointToolEdit::TDragPointToolEdit(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     using T = TDragPointToolEdit;

@@ -9,7 +9,22 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TDrawLineEdit)
-void TDrawLineEdit::DescribeClass(TClassBuilder<TDrawLineEdit>&) {}
+void TDrawLineEdit::DescribeClass(TClassBuilder<TDrawLineEdit>& c) {
+    using T = TDrawLineEdit;
+    c.Field("CBButton", &T::CBButton);
+    c.Field("BPen", &T::BPen);
+    c.Field("CBEnable", &T::CBEnable);
+    c.Field("CBSelect", &T::CBSelect);
+    c.Field("CBSelectNew", &T::CBSelectNew);
+    c.Field("EPixels", &T::EPixels);
+    c.Field("UDClick", &T::UDClick);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBButtonChange", &T::CBButtonChange);
+    c.Method("CBEnableClick", &T::CBEnableClick);
+    c.Method("CBSelectClick", &T::CBSelectClick);
+    c.Method("CBSelectNewClick", &T::CBSelectNewClick);
+    c.Method("EPixelsChange", &T::EPixelsChange);
+}
 
 TDrawLineEdit::TDrawLineEdit(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     using T = TDrawLineEdit;

@@ -5,7 +5,12 @@
 #include "platform/stdctrls/StdButtons.h"
 
 KW_IMPLEMENT_CLASS(TExtraLegendEditor)
-void TExtraLegendEditor::DescribeClass(TClassBuilder<TExtraLegendEditor>&) {}
+void TExtraLegendEditor::DescribeClass(TClassBuilder<TExtraLegendEditor>& c) {
+    using T = TExtraLegendEditor;
+    c.Field("Button1", &T::Button1);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("Button1Click", &T::Button1Click);
+}
 
 TExtraLegendEditor::TExtraLegendEditor(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     Button1 = FLayout.Button<TButton>("Button1", "&Edit Legend...", TNotifyEvent(this, &TExtraLegendEditor::Button1Click));

@@ -10,7 +10,21 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TGanttToolEditor)
-void TGanttToolEditor::DescribeClass(TClassBuilder<TGanttToolEditor>&) {}
+void TGanttToolEditor::DescribeClass(TClassBuilder<TGanttToolEditor>& c) {
+    using T = TGanttToolEditor;
+    c.Field("Edit1", &T::Edit1);
+    c.Field("UpDown1", &T::UpDown1);
+    c.Field("CBAllowDrag", &T::CBAllowDrag);
+    c.Field("CBCursorDrag", &T::CBCursorDrag);
+    c.Field("CBAllowResize", &T::CBAllowResize);
+    c.Field("CBCursorResize", &T::CBCursorResize);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("Edit1Change", &T::Edit1Change);
+    c.Method("CBAllowDragClick", &T::CBAllowDragClick);
+    c.Method("CBCursorDragChange", &T::CBCursorDragChange);
+    c.Method("CBAllowResizeClick", &T::CBAllowResizeClick);
+    c.Method("CBCursorResizeChange", &T::CBCursorResizeChange);
+}
 
 TGanttToolEditor::TGanttToolEditor(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     using T = TGanttToolEditor;

@@ -29,7 +29,23 @@ void TGridBandPreview::Paint() {
 }
 
 KW_IMPLEMENT_CLASS(TGridBandToolEdit)
-void TGridBandToolEdit::DescribeClass(TClassBuilder<TGridBandToolEdit>&) {}
+void TGridBandToolEdit::DescribeClass(TClassBuilder<TGridBandToolEdit>& c) {
+    using T = TGridBandToolEdit;
+    c.Field("TabControl1", &T::TabControl1);
+    c.Field("Draw3D1", &T::Draw3D1);
+    c.Field("BBand1", &T::BBand1);
+    c.Field("ButtonColor1", &T::ButtonColor1);
+    c.Field("ButtonGradient1", &T::ButtonGradient1);
+    c.Field("Edit1", &T::Edit1);
+    c.Field("UpDown1", &T::UpDown1);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("TabControl1Change", &T::TabControl1Change);
+    c.Method("Draw3D1Click", &T::Draw3D1Click);
+    c.Method("BBand1Click", &T::BBand1Click);
+    c.Method("ButtonColor1Click", &T::ButtonColor1Click);
+    c.Method("ButtonGradient1Click", &T::ButtonGradient1Click);
+    c.Method("Edit1Change", &T::Edit1Change);
+}
 
 TGridBandToolEdit::TGridBandToolEdit(TComponent* AOwner) : TAxisToolEditor(AOwner) {
     using T = TGridBandToolEdit;

@@ -12,7 +12,16 @@
 #include <memory>
 
 KW_IMPLEMENT_CLASS(TChartImageToolEditor)
-void TChartImageToolEditor::DescribeClass(TClassBuilder<TChartImageToolEditor>&) {}
+void TChartImageToolEditor::DescribeClass(TClassBuilder<TChartImageToolEditor>& c) {
+    using T = TChartImageToolEditor;
+    c.Field("GroupBox1", &T::GroupBox1);
+    c.Field("Image1", &T::Image1);
+    c.Field("Button1", &T::Button1);
+    c.Field("BSave", &T::BSave);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("Button1Click", &T::Button1Click);
+    c.Method("BSaveClick", &T::BSaveClick);
+}
 
 TChartImageToolEditor::TChartImageToolEditor(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     using T = TChartImageToolEditor;

@@ -13,7 +13,29 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TScrollbarEditor)
-void TScrollbarEditor::DescribeClass(TClassBuilder<TScrollbarEditor>&) {}
+void TScrollbarEditor::DescribeClass(TClassBuilder<TScrollbarEditor>& c) {
+    using T = TScrollbarEditor;
+    c.Field("ButtonPen1", &T::ButtonPen1);
+    c.Field("Button1", &T::Button1);
+    c.Field("Button2", &T::Button2);
+    c.Field("Button3", &T::Button3);
+    c.Field("ComboBox1", &T::ComboBox1);
+    c.Field("CBAuto", &T::CBAuto);
+    c.Field("Edit1", &T::Edit1);
+    c.Field("UpDown1", &T::UpDown1);
+    c.Field("Edit2", &T::Edit2);
+    c.Field("UpDown2", &T::UpDown2);
+    c.Field("ButtonColor1", &T::ButtonColor1);
+    c.Field("BGradient", &T::BGradient);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("Button1Click", &T::Button1Click);
+    c.Method("Button2Click", &T::Button2Click);
+    c.Method("Button3Click", &T::Button3Click);
+    c.Method("ComboBox1Change", &T::ComboBox1Change);
+    c.Method("CBAutoClick", &T::CBAutoClick);
+    c.Method("Edit1Change", &T::Edit1Change);
+    c.Method("Edit2Change", &T::Edit2Change);
+}
 
 TScrollbarEditor::TScrollbarEditor(TComponent* AOwner) : TForm(AOwner) {
     using T = TScrollbarEditor;

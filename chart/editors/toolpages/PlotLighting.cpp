@@ -9,7 +9,20 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 KW_IMPLEMENT_CLASS(TLightToolEditor)
-void TLightToolEditor::DescribeClass(TClassBuilder<TLightToolEditor>&) {}
+void TLightToolEditor::DescribeClass(TClassBuilder<TLightToolEditor>& c) {
+    using T = TLightToolEditor;
+    c.Field("CheckBox2", &T::CheckBox2);
+    c.Field("TBLeft", &T::TBLeft);
+    c.Field("TBTop", &T::TBTop);
+    c.Field("TBFactor", &T::TBFactor);
+    c.Field("CBStyle", &T::CBStyle);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CheckBox2Click", &T::CheckBox2Click);
+    c.Method("TBLeftChange", &T::TBLeftChange);
+    c.Method("TBTopChange", &T::TBTopChange);
+    c.Method("TBFactorChange", &T::TBFactorChange);
+    c.Method("CBStyleChange", &T::CBStyleChange);
+}
 
 namespace {
 TTrackBar* AddTrack(TLightToolEditor* Page, TToolPageLayout& Layout, const char* Name, const char* Caption, int Max,

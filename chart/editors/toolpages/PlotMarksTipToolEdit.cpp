@@ -9,7 +9,17 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TMarksTipToolEdit)
-void TMarksTipToolEdit::DescribeClass(TClassBuilder<TMarksTipToolEdit>&) {}
+void TMarksTipToolEdit::DescribeClass(TClassBuilder<TMarksTipToolEdit>& c) {
+    using T = TMarksTipToolEdit;
+    c.Field("CBMarkStyle", &T::CBMarkStyle);
+    c.Field("RGMouseAction", &T::RGMouseAction);
+    c.Field("EDelay", &T::EDelay);
+    c.Field("UDDelay", &T::UDDelay);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBMarkStyleChange", &T::CBMarkStyleChange);
+    c.Method("RGMouseActionClick", &T::RGMouseActionClick);
+    c.Method("EDelayChange", &T::EDelayChange);
+}
 
 TMarksTipToolEdit::TMarksTipToolEdit(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     using T = TMarksTipToolEdit;

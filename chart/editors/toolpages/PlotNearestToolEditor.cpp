@@ -10,7 +10,21 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TNearestToolEdit)
-void TNearestToolEdit::DescribeClass(TClassBuilder<TNearestToolEdit>&) {}
+void TNearestToolEdit::DescribeClass(TClassBuilder<TNearestToolEdit>& c) {
+    using T = TNearestToolEdit;
+    c.Field("BPen", &T::BPen);
+    c.Field("BLine", &T::BLine);
+    c.Field("Button1", &T::Button1);
+    c.Field("CBStyle", &T::CBStyle);
+    c.Field("Edit1", &T::Edit1);
+    c.Field("UDSize", &T::UDSize);
+    c.Field("CBFull", &T::CBFull);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("Button1Click", &T::Button1Click);
+    c.Method("CBStyleChange", &T::CBStyleChange);
+    c.Method("Edit1Change", &T::Edit1Change);
+    c.Method("CBFullClick", &T::CBFullClick);
+}
 
 TNearestToolEdit::TNearestToolEdit(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     using T = TNearestToolEdit;

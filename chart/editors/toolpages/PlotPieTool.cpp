@@ -10,7 +10,16 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 KW_IMPLEMENT_CLASS(TPieToolEditor)
-void TPieToolEditor::DescribeClass(TClassBuilder<TPieToolEditor>&) {}
+void TPieToolEditor::DescribeClass(TClassBuilder<TPieToolEditor>& c) {
+    using T = TPieToolEditor;
+    c.Field("Label1", &T::Label1);
+    c.Field("CBPieSeries", &T::CBPieSeries);
+    c.Field("RGStyle", &T::RGStyle);
+    c.Field("BPen", &T::BPen);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBPieSeriesChange", &T::CBPieSeriesChange);
+    c.Method("RGStyleClick", &T::RGStyleClick);
+}
 
 TPieToolEditor::TPieToolEditor(TComponent* AOwner) : TForm(AOwner) {
     using T = TPieToolEditor;

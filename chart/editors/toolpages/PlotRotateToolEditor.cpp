@@ -10,7 +10,17 @@
 #include <algorithm>
 
 KW_IMPLEMENT_CLASS(TRotateToolEditor)
-void TRotateToolEditor::DescribeClass(TClassBuilder<TRotateToolEditor>&) {}
+void TRotateToolEditor::DescribeClass(TClassBuilder<TRotateToolEditor>& c) {
+    using T = TRotateToolEditor;
+    c.Field("CBInverted", &T::CBInverted);
+    c.Field("CBStyle", &T::CBStyle);
+    c.Field("CBButton", &T::CBButton);
+    c.Field("BOutline", &T::BOutline);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBInvertedClick", &T::CBInvertedClick);
+    c.Method("CBStyleChange", &T::CBStyleChange);
+    c.Method("CBButtonChange", &T::CBButtonChange);
+}
 
 namespace {
 // The buttons in the order of the list (not the order of the values).

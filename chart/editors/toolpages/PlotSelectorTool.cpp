@@ -9,7 +9,19 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TSelectorToolEditor)
-void TSelectorToolEditor::DescribeClass(TClassBuilder<TSelectorToolEditor>&) {}
+void TSelectorToolEditor::DescribeClass(TClassBuilder<TSelectorToolEditor>& c) {
+    using T = TSelectorToolEditor;
+    c.Field("ButtonPen1", &T::ButtonPen1);
+    c.Field("ButtonColor1", &T::ButtonColor1);
+    c.Field("Edit1", &T::Edit1);
+    c.Field("UDSize", &T::UDSize);
+    c.Field("CBAllowDrag", &T::CBAllowDrag);
+    c.Field("CBResizeChart", &T::CBResizeChart);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("Edit1Change", &T::Edit1Change);
+    c.Method("CBAllowDragClick", &T::CBAllowDragClick);
+    c.Method("CBResizeChartClick", &T::CBResizeChartClick);
+}
 
 TSelectorToolEditor::TSelectorToolEditor(TComponent* AOwner) : TForm(AOwner) {
     using T = TSelectorToolEditor;

@@ -17,7 +17,26 @@
 #include "platform/stdctrls/StdScrollBar.h"
 
 KW_IMPLEMENT_CLASS(TSeriesAnimToolEditor)
-void TSeriesAnimToolEditor::DescribeClass(TClassBuilder<TSeriesAnimToolEditor>&) {}
+void TSeriesAnimToolEditor::DescribeClass(TClassBuilder<TSeriesAnimToolEditor>& c) {
+    using T = TSeriesAnimToolEditor;
+    c.Field("SBSteps", &T::SBSteps);
+    c.Field("Label3", &T::Label3);
+    c.Field("CBStartMin", &T::CBStartMin);
+    c.Field("EStart", &T::EStart);
+    c.Field("Edit1", &T::Edit1);
+    c.Field("UpDown1", &T::UpDown1);
+    c.Field("ComboFlat1", &T::ComboFlat1);
+    c.Field("Button1", &T::Button1);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("FormCloseQuery", &T::FormCloseQuery);
+    c.Method("CBSeriesChange", &T::CBSeriesChange);
+    c.Method("SBStepsChange", &T::SBStepsChange);
+    c.Method("CBStartMinClick", &T::CBStartMinClick);
+    c.Method("EStartChange", &T::EStartChange);
+    c.Method("Edit1Change", &T::Edit1Change);
+    c.Method("ComboFlat1Change", &T::ComboFlat1Change);
+    c.Method("Button1Click", &T::Button1Click);
+}
 
 TSeriesAnimToolEditor::TSeriesAnimToolEditor(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     using T = TSeriesAnimToolEditor;

@@ -11,7 +11,21 @@
 #include "platform/stdctrls/StdEdit.h"
 
 KW_IMPLEMENT_CLASS(TSeriesBandToolEdit)
-void TSeriesBandToolEdit::DescribeClass(TClassBuilder<TSeriesBandToolEdit>&) {}
+void TSeriesBandToolEdit::DescribeClass(TClassBuilder<TSeriesBandToolEdit>& c) {
+    using T = TSeriesBandToolEdit;
+    c.Field("CBSeries2", &T::CBSeries2);
+    c.Field("Button1", &T::Button1);
+    c.Field("CBDrawBehindSeries", &T::CBDrawBehindSeries);
+    c.Field("BPen", &T::BPen);
+    c.Field("BGradient", &T::BGradient);
+    c.Field("ETransp", &T::ETransp);
+    c.Field("UDTransp", &T::UDTransp);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBSeries2Change", &T::CBSeries2Change);
+    c.Method("Button1Click", &T::Button1Click);
+    c.Method("CBDrawBehindSeriesClick", &T::CBDrawBehindSeriesClick);
+    c.Method("ETranspChange", &T::ETranspChange);
+}
 
 TSeriesBandToolEdit::TSeriesBandToolEdit(TComponent* AOwner) : TSeriesToolEditor(AOwner) {
     using T = TSeriesBandToolEdit;

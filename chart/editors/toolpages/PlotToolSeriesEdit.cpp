@@ -8,7 +8,13 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 KW_IMPLEMENT_CLASS(TSeriesToolEditor)
-void TSeriesToolEditor::DescribeClass(TClassBuilder<TSeriesToolEditor>&) {}
+void TSeriesToolEditor::DescribeClass(TClassBuilder<TSeriesToolEditor>& c) {
+    using T = TSeriesToolEditor;
+    c.Field("Label1", &T::Label1);
+    c.Field("CBSeries", &T::CBSeries);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBSeriesChange", &T::CBSeriesChange);
+}
 
 TSeriesToolEditor::TSeriesToolEditor(TComponent* AOwner) : TForm(AOwner), FLayout(this, this) {
     SetCaption("Series tool");

@@ -9,7 +9,14 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 KW_IMPLEMENT_CLASS(TGridTransposeToolEdit)
-void TGridTransposeToolEdit::DescribeClass(TClassBuilder<TGridTransposeToolEdit>&) {}
+void TGridTransposeToolEdit::DescribeClass(TClassBuilder<TGridTransposeToolEdit>& c) {
+    using T = TGridTransposeToolEdit;
+    c.Field("CBSeries", &T::CBSeries);
+    c.Field("BTranspose", &T::BTranspose);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("CBSeriesChange", &T::CBSeriesChange);
+    c.Method("BTransposeClick", &T::BTransposeClick);
+}
 
 TGridTransposeToolEdit::TGridTransposeToolEdit(TComponent* AOwner) : TForm(AOwner) {
     using T = TGridTransposeToolEdit;

@@ -435,6 +435,18 @@ TEST_F(ToolPageCaseRunner, EachControlShowsAndWritesItsProperty) {
 
 namespace {
 
+// A form resource of the pages can name their handlers: every handler is
+// published and written by name, and read back it wires the same control.
+TEST_F(AxisToolPagesTest, ThePagesHandlersAreNamedInTheirFormText) {
+    for (TClass page : {TSeriesToolEditor::StaticClass(), TAxisToolEditor::StaticClass(),
+                        TAxisArrowToolEditor::StaticClass(), TColorLineToolEditor::StaticClass(),
+                        TColorBandToolEditor::StaticClass(), TGridBandToolEdit::StaticClass(),
+                        TAnnotationToolEdit::StaticClass(), TRotateToolEditor::StaticClass(),
+                        TSelectorToolEditor::StaticClass(), TLightToolEditor::StaticClass(),
+                        TScrollbarEditor::StaticClass(), TDataTableEditor::StaticClass()})
+        ExpectHandlersPublished(page);
+}
+
 TEST_F(AxisToolPagesTest, TheDataTablePlacesItsEditorsOncePerPage) {
     auto* tool = AddTool<TDataTableTool>();
     auto* page = OpenAs<TDataTableEditor>(tool);

@@ -368,6 +368,40 @@ TEST_F(SeriesToolPagesTest, SurfaceColoursAreDefaultNoneOrChosen) {
     EXPECT_EQ(t->Series(), surface);
 }
 
+// A form resource of the pages can name their handlers, the series-change
+// handler a page replaces included.
+TEST_F(SeriesToolPagesTest, ThePagesHandlersAreNamedInTheirFormText) {
+    for (TClass page : {TCursorToolEditor::StaticClass(), TDragMarksToolEditor::StaticClass(),
+                        TDrawLineEdit::StaticClass(), TChartImageToolEditor::StaticClass(),
+                        TMarksTipToolEdit::StaticClass(), TNearestToolEdit::StaticClass(),
+                        TSeriesAnimToolEditor::StaticClass(), TDragPointToolEdit::StaticClass(),
+                        TSeriesBandToolEdit::StaticClass(), TExtraLegendEditor::StaticClass(),
+                        TGanttToolEditor::StaticClass(), TPieToolEditor::StaticClass(),
+                        TSurfaceNearest::StaticClass(), TGridTransposeToolEdit::StaticClass()})
+        ExpectHandlersPublished(page);
+}
+
+// A click on "Default" or "None" sets that colour whatever the box showed:
+// clicked again, the box stays checked as long as the colour is the one it
+// names, and the other box of the row shows unchecked.
+TEST_F(SeriesToolPagesTest, SurfaceDefaultAndNoneShowTheColourAfterEveryClick) {
+    auto* t = AddTool<TSurfaceNearestTool>();
+    t->SetCell(clRed);
+    auto* p = OpenAs<TSurfaceNearest>(t);
+    struct Step {
+        TCheckBox* box;
+        TColor colour;
+    };
+    for (const Step& step : {Step{p->CheckBox1, clPlotAuto}, Step{p->CheckBox1, clPlotAuto}, Step{p->CheckBox4, clNone},
+                             Step{p->CheckBox4, clNone}, Step{p->CheckBox1, clPlotAuto}}) {
+        SCOPED_TRACE(step.box->Caption().c_str());
+        Click(step.box);
+        EXPECT_EQ(t->CellColor(), step.colour);
+        EXPECT_EQ(p->CheckBox1->Checked(), step.colour == clPlotAuto);
+        EXPECT_EQ(p->CheckBox4->Checked(), step.colour == clNone);
+    }
+}
+
 TEST_F(SeriesToolPagesTest, TransposeNeedsASelectedGridSeries) {
     auto* surface = new TSurfaceSeries(FForm);
     surface->SetName("Surface1");
