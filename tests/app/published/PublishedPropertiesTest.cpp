@@ -64,6 +64,7 @@ const TLeftOut kLeftOut[] = {
     {"TComponent", "Name", "the name is the record's own, not a property value"},
     {"TCustomMemo", "Caption", "a memo's text is stored as its lines, never as its caption"},
     {"TKwProgressStatus", "Hint", "the pane's hint is not stored"},
+    {"TKwSplitter", "SelectedPane", "the pane marked at design time is not stored"},
     {"TKwResourceStatus", "Hint", "the pane's hint is not stored"},
     {"TKwToolButton", "GradientColorStyle",
      "stored only when the button does not follow its toolbar's visual style, and setting it does not stop that"},
