@@ -137,6 +137,26 @@ TEST_F(KwLabelTest, FrameRoomAndTheAutomaticSize) {
     EXPECT_FALSE(l->AutoSize());
 }
 
+TEST_F(KwLabelTest, ATabInTheCaptionMovesTheRestOnToTheNextStopOfEightAverageWidths) {
+    TKwLabel* tabbed = Add(10, 10, 60, 20, "i\tW");
+    TKwLabel* plain = Add(10, 40, 60, 20, "W");
+    tabbed->SetAutoSize(true);
+    plain->SetAutoSize(true);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, tabbed->Font()->Handle());
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_EQ(tabbed->Width() - plain->Width(), 8 * tm.tmAveCharWidth);
+    // Drawn, the "W" stands where it stands alone, moved on by the stop.
+    FForm->Show();
+    Settle();
+    const TRect alone = Ink(plain, clWhite, true);
+    const TRect after = Ink(tabbed, clWhite, true);
+    EXPECT_EQ(after.Right, alone.Right + 8 * tm.tmAveCharWidth);
+}
+
 TEST_F(KwLabelTest, AnglesAreKeptWithinOneTurnAndRotationFollows) {
     TKwLabel* l = Add(10, 10, 60, 60, "A");
     struct Case {
