@@ -157,6 +157,27 @@ TEST_F(KwLabelTest, ATabInTheCaptionMovesTheRestOnToTheNextStopOfEightAverageWid
     EXPECT_EQ(after.Right, alone.Right + 8 * tm.tmAveCharWidth);
 }
 
+TEST_F(KwLabelTest, AWrappedCaptionCondensedAtItsEndCutsAnOverLongInnerWord) {
+    // The word too wide for the label sits inside the caption: the label cuts
+    // it at its edge, as it would without condensing; the end fits.
+    TKwLabel* plain = Add(10, 10, 40, 60, "ab WWWWWWWWW cd");
+    TKwLabel* condensed = Add(60, 10, 40, 60, "ab WWWWWWWWW cd");
+    for (TKwLabel* l : {plain, condensed}) {
+        l->SetWordWrap(true);
+        l->SetColor(clWhite);
+    }
+    condensed->SetCondenseCaption(ccAtEnd);
+    FForm->Show();
+    Settle();
+    FlushPaint();
+    int differ = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 40; ++x)
+            differ += GetWindowPixel(FForm->Handle(), 10 + x, 10 + y) != GetWindowPixel(FForm->Handle(), 60 + x, 10 + y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(Ink(condensed, clWhite, true).Right, -1);   // the caption is drawn
+}
+
 TEST_F(KwLabelTest, AnglesAreKeptWithinOneTurnAndRotationFollows) {
     TKwLabel* l = Add(10, 10, 60, 60, "A");
     struct Case {
