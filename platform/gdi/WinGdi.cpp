@@ -5336,6 +5336,7 @@ namespace {
 struct DtLine {
     std::string text;
     int underline = -1;   // index of the prefixed character, or -1
+    bool broken = false;  // ended by a word break, not by the end of its paragraph
 };
 
 int RunWidth(HDC dc, const RealisedFont& rf, const std::string& s) {
@@ -5359,35 +5360,37 @@ DtLine StripPrefix(const std::string& s, bool keepMark) {
     return l;
 }
 
-std::string ExpandTabs(const std::string& s, int tabChars) {
-    std::string r;
-    for (char c : s) {
-        if (c == '\t') {
-            int n = tabChars - int(r.size()) % tabChars;
-            r.append(size_t(n), ' ');
-        } else {
-            r += c;
-        }
+// Width of a line whose tabs move on to the next multiple of tabW device
+// pixels from the line's start; tabW 0 leaves tabs to the font.
+int LineWidth(HDC dc, const RealisedFont& rf, const std::string& s, int tabW) {
+    if (tabW <= 0 || s.find('\t') == std::string::npos) return RunWidth(dc, rf, s);
+    int x = 0;
+    size_t a = 0;
+    for (;;) {
+        size_t tab = s.find('\t', a);
+        x += RunWidth(dc, rf, s.substr(a, (tab == std::string::npos ? s.size() : tab) - a));
+        if (tab == std::string::npos) return x;
+        x = (x / tabW + 1) * tabW;
+        a = tab + 1;
     }
-    return r;
 }
 
-std::string FitEnd(HDC dc, const RealisedFont& rf, const std::string& s, int width) {
-    if (RunWidth(dc, rf, s) <= width) return s;
+std::string FitEnd(HDC dc, const RealisedFont& rf, const std::string& s, int width, int tabW) {
+    if (LineWidth(dc, rf, s, tabW) <= width) return s;
     std::string head = s;
-    while (!head.empty() && RunWidth(dc, rf, head + "...") > width) head.pop_back();
+    while (!head.empty() && LineWidth(dc, rf, head + "...", tabW) > width) head.pop_back();
     return head + "...";
 }
 
-std::string FitPath(HDC dc, const RealisedFont& rf, const std::string& s, int width) {
-    if (RunWidth(dc, rf, s) <= width) return s;
+std::string FitPath(HDC dc, const RealisedFont& rf, const std::string& s, int width, int tabW) {
+    if (LineWidth(dc, rf, s, tabW) <= width) return s;
     size_t sep = s.find_last_of("\\/");
-    if (sep == std::string::npos || sep == 0) return FitEnd(dc, rf, s, width);
+    if (sep == std::string::npos || sep == 0) return FitEnd(dc, rf, s, width, tabW);
     std::string tail = s.substr(sep);
     std::string head = s.substr(0, sep);
-    while (!head.empty() && RunWidth(dc, rf, head + "..." + tail) > width) head.pop_back();
+    while (!head.empty() && LineWidth(dc, rf, head + "..." + tail, tabW) > width) head.pop_back();
     std::string r = head + "..." + tail;
-    return RunWidth(dc, rf, r) <= width ? r : FitEnd(dc, rf, r, width);
+    return LineWidth(dc, rf, r, tabW) <= width ? r : FitEnd(dc, rf, r, width, tabW);
 }
 
 }  // namespace
@@ -5395,6 +5398,9 @@ std::string FitPath(HDC dc, const RealisedFont& rf, const std::string& s, int wi
 int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     if (!ValidDC(dc) || !text || !rect) return 0;
     if (count < 0) count = int(std::strlen(text));
+    // With DT_TABSTOP the second byte is the tab length, not flags.
+    const int tabChars = (format & DT_TABSTOP) ? std::max(1, int((format >> 8) & 0xFF)) : 8;
+    if (format & DT_TABSTOP) format &= ~0xFF00u;
     const FontRef font = DeviceFont(dc);
     const RealisedFont& rf = *font;
     const double sx = std::fabs(ScaleX(dc->st));
@@ -5402,7 +5408,8 @@ int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     const int boxW = int(std::lround((rect->right - rect->left) * sx));   // device pixels
     const bool single = format & DT_SINGLELINE;
     const bool prefix = !(format & DT_NOPREFIX);
-    int tabChars = (format & DT_TABSTOP) ? std::max(1, int((format >> 8) & 0xFF)) : 8;
+    // Tab stops fall every tabChars average character widths.
+    const int tabW = (format & DT_EXPANDTABS) ? tabChars * std::max(1, int(rf.tm.tmAveCharWidth)) : 0;
     std::string src(text, size_t(count));
 
     // Paragraphs.
@@ -5429,7 +5436,6 @@ int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     std::vector<DtLine> lines;
     for (const std::string& p : paras) {
         DtLine l = prefix ? StripPrefix(p, !(format & DT_HIDEPREFIX)) : DtLine{p, -1};
-        if (format & DT_EXPANDTABS) l.text = ExpandTabs(l.text, tabChars);
         if (!(format & DT_WORDBREAK) || single) { lines.push_back(l); continue; }
         // Break at spaces; a word wider than the box stays whole on its line.
         size_t pos = 0;
@@ -5441,13 +5447,13 @@ int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
             for (;;) {
                 size_t wordEnd = t.find(' ', scan);
                 if (wordEnd == std::string::npos) wordEnd = t.size();
-                bool fits = RunWidth(dc, rf, t.substr(pos, wordEnd - pos)) <= boxW;
+                bool fits = LineWidth(dc, rf, t.substr(pos, wordEnd - pos), tabW) <= boxW;
                 if (!fits && stop != std::string::npos) break;
                 stop = wordEnd;
                 if (!fits || wordEnd >= t.size()) break;
                 scan = wordEnd + 1;
             }
-            DtLine piece{t.substr(pos, stop - pos), -1};
+            DtLine piece{t.substr(pos, stop - pos), -1, t.find_first_not_of(' ', stop) != std::string::npos};
             if (l.underline >= int(pos) && l.underline < int(stop)) piece.underline = l.underline - int(pos);
             // Trailing spaces of a broken line do not count.
             while (!piece.text.empty() && piece.text.back() == ' ' && stop < t.size()) piece.text.pop_back();
@@ -5458,12 +5464,14 @@ int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     }
     if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
         for (DtLine& l : lines) {
-            std::string fit = (format & DT_PATH_ELLIPSIS) ? FitPath(dc, rf, l.text, boxW) : FitEnd(dc, rf, l.text, boxW);
+            // An over-long word inside the text is cut by the box, not shortened.
+            if (l.broken && !(format & (DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))) continue;
+            std::string fit = (format & DT_PATH_ELLIPSIS) ? FitPath(dc, rf, l.text, boxW, tabW) : FitEnd(dc, rf, l.text, boxW, tabW);
             if (fit != l.text) { l.text = fit; if (l.underline >= int(fit.size()) - 3) l.underline = -1; }
         }
     }
     int maxW = 0;
-    for (const DtLine& l : lines) maxW = std::max(maxW, RunWidth(dc, rf, l.text));
+    for (const DtLine& l : lines) maxW = std::max(maxW, LineWidth(dc, rf, l.text, tabW));
     const int totalH = lineH * int(lines.size());
     const int maxWL = int(std::lround(maxW / sx));
     if (format & DT_CALCRECT) {
@@ -5480,13 +5488,26 @@ int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     if (saved) IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
     const UINT align = TA_LEFT | TA_TOP;
     for (const DtLine& l : lines) {
-        int w = int(std::lround(RunWidth(dc, rf, l.text) / sx));
+        int w = int(std::lround(LineWidth(dc, rf, l.text, tabW) / sx));
         int x = rect->left;
         if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
         else if (format & DT_RIGHT) x = rect->right - w;
-        OutputText(dc, x, y, 0, nullptr, l.text.data(), int(l.text.size()), nullptr, align);
+        if (tabW > 0) {
+            // Each run between tabs starts at its stop.
+            size_t a = 0;
+            for (;;) {
+                size_t tab = l.text.find('\t', a);
+                const size_t e = tab == std::string::npos ? l.text.size() : tab;
+                const int at = int(std::lround(LineWidth(dc, rf, l.text.substr(0, a), tabW) / sx));
+                if (e > a) OutputText(dc, x + at, y, 0, nullptr, l.text.data() + a, int(e - a), nullptr, align);
+                if (tab == std::string::npos) break;
+                a = tab + 1;
+            }
+        } else {
+            OutputText(dc, x, y, 0, nullptr, l.text.data(), int(l.text.size()), nullptr, align);
+        }
         if (l.underline >= 0 && l.underline < int(l.text.size())) {
-            int ux = RunWidth(dc, rf, l.text.substr(0, size_t(l.underline)));
+            int ux = LineWidth(dc, rf, l.text.substr(0, size_t(l.underline)), tabW);
             int uw = rf.advance[static_cast<unsigned char>(l.text[size_t(l.underline)])];
             POINT d = ToDevice(dc->st, x, y);
             EnsureClip(dc);

@@ -137,6 +137,47 @@ TEST_F(KwLabelTest, FrameRoomAndTheAutomaticSize) {
     EXPECT_FALSE(l->AutoSize());
 }
 
+TEST_F(KwLabelTest, ATabInTheCaptionMovesTheRestOnToTheNextStopOfEightAverageWidths) {
+    TKwLabel* tabbed = Add(10, 10, 60, 20, "i\tW");
+    TKwLabel* plain = Add(10, 40, 60, 20, "W");
+    tabbed->SetAutoSize(true);
+    plain->SetAutoSize(true);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, tabbed->Font()->Handle());
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_EQ(tabbed->Width() - plain->Width(), 8 * tm.tmAveCharWidth);
+    // Drawn, the "W" stands where it stands alone, moved on by the stop.
+    FForm->Show();
+    Settle();
+    const TRect alone = Ink(plain, clWhite, true);
+    const TRect after = Ink(tabbed, clWhite, true);
+    EXPECT_EQ(after.Right, alone.Right + 8 * tm.tmAveCharWidth);
+}
+
+TEST_F(KwLabelTest, AWrappedCaptionCondensedAtItsEndCutsAnOverLongInnerWord) {
+    // The word too wide for the label sits inside the caption: the label cuts
+    // it at its edge, as it would without condensing; the end fits.
+    TKwLabel* plain = Add(10, 10, 40, 60, "ab WWWWWWWWW cd");
+    TKwLabel* condensed = Add(60, 10, 40, 60, "ab WWWWWWWWW cd");
+    for (TKwLabel* l : {plain, condensed}) {
+        l->SetWordWrap(true);
+        l->SetColor(clWhite);
+    }
+    condensed->SetCondenseCaption(ccAtEnd);
+    FForm->Show();
+    Settle();
+    FlushPaint();
+    int differ = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 40; ++x)
+            differ += GetWindowPixel(FForm->Handle(), 10 + x, 10 + y) != GetWindowPixel(FForm->Handle(), 60 + x, 10 + y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(Ink(condensed, clWhite, true).Right, -1);   // the caption is drawn
+}
+
 TEST_F(KwLabelTest, AnglesAreKeptWithinOneTurnAndRotationFollows) {
     TKwLabel* l = Add(10, 10, 60, 60, "A");
     struct Case {

@@ -1675,6 +1675,58 @@ TEST(Text, TabStopsRepeatRightAlignAndDefaultToEightAverageWidths) {
     (void)a;
 }
 
+TEST(Text, DrawTextTabsStopEveryTabLengthOfAverageWidths) {
+    Canvas32 probe(10, 10);
+    TEXTMETRIC tm;
+    GetTextMetrics(probe.dc, &tm);
+    SIZE w, run;
+    GetTextExtentPoint32(probe.dc, "W", 1, &w);
+    GetTextExtentPoint32(probe.dc, "iiiiiiiiiiiiiiiiiiiiiiii", 24, &run);
+    const int eight = 8 * tm.tmAveCharWidth;
+    ASSERT_GT(run.cx, eight);   // the long run passes the first stop
+    struct Case { const char* text; UINT flags; int stop; };
+    const Case cases[] = {
+        {"\tW", 0, eight},
+        {"i\tW", 0, eight},
+        {"iiiiiiiiiiiiiiiiiiiiiiii\tW", 0, 2 * eight},
+        {"i\tW", DT_TABSTOP | (4u << 8), 4 * tm.tmAveCharWidth},
+        {"i\t\tW", DT_TABSTOP | (3u << 8), 6 * tm.tmAveCharWidth},
+    };
+    for (const auto& k : cases) {
+        Canvas32 c(200, 20);
+        if (!(k.flags & DT_TABSTOP)) {   // its length byte overlaps DT_CALCRECT
+            RECT calc{0, 0, 200, 20};
+            DrawText(c.dc, k.text, -1, &calc, DT_EXPANDTABS | DT_CALCRECT | k.flags);
+            EXPECT_EQ(calc.right, k.stop + w.cx) << k.text;
+        }
+        // The run after the last tab is drawn at its stop, as TextOut draws it there.
+        RECT r{0, 0, 200, 20};
+        DrawText(c.dc, k.text, -1, &r, DT_EXPANDTABS | k.flags);
+        Canvas32 ref(200, 20);
+        TextOut(ref.dc, k.stop, 0, "W", 1);
+        EXPECT_EQ(c.Picture(k.stop - 2, 0, k.stop + w.cx + 2, 20), ref.Picture(k.stop - 2, 0, k.stop + w.cx + 2, 20)) << k.text;
+    }
+}
+
+TEST(Text, EndEllipsisShortensOnlyTheEndOfTheText) {
+    // A word too wide for the box inside wrapped text is cut by the box; the
+    // line that ends the text is the one shortened with dots.
+    Canvas32 plain(40, 60), dotted(40, 60);
+    RECT a{0, 0, 40, 60}, b{0, 0, 40, 60};
+    DrawText(plain.dc, "ab WWWWWWWWW cd WWWWWWWWW", -1, &a, DT_WORDBREAK);
+    DrawText(dotted.dc, "ab WWWWWWWWW cd WWWWWWWWW", -1, &b, DT_WORDBREAK | DT_END_ELLIPSIS);
+    TEXTMETRIC tm;
+    GetTextMetrics(plain.dc, &tm);
+    const int h = tm.tmHeight;
+    EXPECT_EQ(dotted.Picture(0, 0, 40, 3 * h), plain.Picture(0, 0, 40, 3 * h));
+    EXPECT_NE(dotted.Picture(0, 3 * h, 40, 4 * h), plain.Picture(0, 3 * h, 40, 4 * h));
+    RECT m{0, 0, 40, 60};
+    DrawText(plain.dc, "ab WWWWWWWWW cd", -1, &m, DT_WORDBREAK | DT_END_ELLIPSIS | DT_CALCRECT);
+    SIZE word;
+    GetTextExtentPoint32(plain.dc, "WWWWWWWWW", 9, &word);
+    EXPECT_EQ(m.right, word.cx);   // measured whole, as without the flag
+}
+
 TEST(DeviceContext, GeometricUserStylesOfOnePixel) {
     struct Case { DWORD caps; DWORD style[2]; const char* row; };
     const Case cases[] = {
