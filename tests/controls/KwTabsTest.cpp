@@ -642,6 +642,40 @@ TEST_F(KwTabsTest, PageControlComesUpOnItsStoredPageQuietly) {
     EXPECT_LT(out.find("object TabSheet1"), out.find("object TabSheet2"));
 }
 
+// A page control read from a form makes the buttons of its strip as it lays
+// itself out at the end of loading, while its pages are being fitted to it:
+// a strip too narrow for its tabs (the scroller), the close button and the
+// menu button each come up with the form.
+TEST_F(KwTabsTest, AFormWhosePageControlShowsTheButtonsOfItsStripLoads) {
+    struct Case {
+        const char* Setting;
+        int Width;
+        std::function<TControl*(TKwPageControl*)> Button;
+    };
+    const Case cases[] = {
+        {"", 120, [](TKwPageControl* p) -> TControl* { return p->Scroller(); }},
+        {"    ShowCloseButton = True\n", 300, [](TKwPageControl* p) -> TControl* { return p->CloseButton(); }},
+        {"    ShowMenuButton = True\n", 300, [](TKwPageControl* p) -> TControl* { return p->MenuButton(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        std::string text = "object Host: TForm\n  Width = 400\n  Height = 300\n  object P: TKwPageControl\n    Width = " +
+                           std::to_string(c.Width) + "\n    Height = 150\n" + c.Setting;
+        for (const char* caption : {"Thermostabilization", "Heat load", "Wires", "Constants"})
+            text += std::string("    object S") + caption[0] + ": TKwTabSheet\n      Caption = '" + caption + "'\n    end\n";
+        text += "  end\nend\n";
+        TForm host(nullptr);
+        ComponentFromText(text, &host);
+        auto* pages = dynamic_cast<TKwPageControl*>(host.FindComponent("P"));
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->PageCount(), 4);
+        TControl* button = c.Button(pages);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Parent(), pages);
+        EXPECT_TRUE(button->Visible());
+    }
+}
+
 // A sheet fills its page control's card: its alignment is no property of
 // its own, and a form text naming one is refused rather than kept unsaved.
 TEST_F(KwTabsTest, ASheetPublishesNoAlignment) {
