@@ -2364,13 +2364,14 @@ void TKwTabSheet::DescribeClass(TClassBuilder<TKwTabSheet>& c) {
     c.Property("PageIndex", &T::PageIndex, &T::SetPageIndex).Stored(false);
     c.Property("TabEnabled", &T::TabEnabled, &T::SetTabEnabled).Default(true);
     c.Property("TabVisible", &T::TabVisible, &T::SetTabVisible).Default(true);
-    c.Property("Visible", &T::Visible, &T::SetSheetVisible).Stored(false);
     c.Property("Left", &T::Left, &T::SetLeft).Stored(false);
     c.Property("Top", &T::Top, &T::SetTop).Stored(false);
     c.Property("Width", &T::Width, &T::SetWidth).Stored(false);
     c.Property("Height", &T::Height, &T::SetHeight).Stored(false);
     // A sheet fills its page control's card: its alignment is not a setting of its own.
     WithdrawPublishedProperty(StaticClass(), "Align");
+    // Its page control shows and hides it: whether it shows is read, never stored.
+    WithdrawPublishedProperty(StaticClass(), "Visible");
     c.Property("OnShow", &T::OnShow);
     c.Property("OnHide", &T::OnHide);
     c.Property("OnPaintBackground", &T::OnPaintBackground);

@@ -561,8 +561,10 @@ public:
     void SetSheetColor(TColor Value);
     // Colouring a sheet in code colours its tab, as the stored property does.
     void SetColor(TColor Value) { SetSheetColor(Value); }
-    // A page is shown and hidden by its page control only.
+    // A page is shown and hidden by its page control only: setting it in
+    // code raises (Show and Hide stay the platform's).
     void SetSheetVisible(bool Value);
+    void SetVisible(bool Value) { SetSheetVisible(Value); }
     void AssignTo(TPersistent* Dest) const;
     void ReadState(TReader* Reader) override;
     void SetParentComponent(TComponent* Value) override;

@@ -1322,6 +1322,32 @@ TEST_F(KwPageUseTest, ShowingAPageOrAControlOnItMakesThePageActive) {
     }
 }
 
+// Only the page control shows and hides its pages: a sheet's Visible is read
+// in code, set by nobody (setting it raises and leaves the page as it was),
+// and is no property a form stores or names.
+TEST_F(KwPageUseTest, ASheetsVisibilityIsItsPageControlsAlone) {
+    for (bool value : {true, false}) {
+        SCOPED_TRACE(value);
+        TKwTabSheet* sheet = FSheets[value ? 2 : 0];
+        try {
+            sheet->SetVisible(value);
+            ADD_FAILURE() << "no error";
+        } catch (const EKwTabControlError& e) {
+            EXPECT_STREQ(e.what(), "You cannot change the Visible property of a page");
+        }
+        Settle();
+        EXPECT_EQ(FPages->ActivePage(), FSheets[0]);
+        EXPECT_TRUE(FSheets[0]->Showing());
+        EXPECT_FALSE(FSheets[2]->Showing());
+    }
+    EXPECT_FALSE(IsPublishedProp(FSheets[0], "Visible"));
+    TForm host(nullptr);
+    EXPECT_THROW(ComponentFromText("object Host: TForm\n  object P: TKwPageControl\n    object S: TKwTabSheet\n"
+                                   "      Visible = True\n    end\n  end\nend\n",
+                                   &host),
+                 EReadError);
+}
+
 // The close button frees the active page and shows the page of the tab
 // before it, or of the first tab.
 TEST_F(KwPageUseTest, TheCloseButtonShowsThePageOfTheTabBefore) {
