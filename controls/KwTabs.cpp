@@ -2478,16 +2478,19 @@ void TKwTabSheet::SetSheetColor(TColor Value) {
     Changed();
 }
 
-void TKwTabSheet::AssignTo(TPersistent* Dest) const {
-    if (auto* d = dynamic_cast<TKwTabData*>(Dest)) {
-        d->Caption = Caption();
-        d->Color = Color();
-        d->Enabled = FTabEnabled;
-        d->Visible = FTabVisible;
-        d->Hint = Hint();
-        d->ImageIndex = FImageIndex;
-        d->DisabledIndex = FDisabledIndex;
+void TKwTabSheet::AssignTo(TPersistent* Dest) {
+    auto* d = dynamic_cast<TKwTabData*>(Dest);
+    if (!d) {
+        inherited::AssignTo(Dest);
+        return;
     }
+    d->Caption = Caption();
+    d->Color = Color();
+    d->Enabled = FTabEnabled;
+    d->Visible = FTabVisible;
+    d->Hint = Hint();
+    d->ImageIndex = FImageIndex;
+    d->DisabledIndex = FDisabledIndex;
 }
 
 void TKwTabSheet::Paint() {

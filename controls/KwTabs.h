@@ -565,7 +565,8 @@ public:
     // code raises (Show and Hide stay the platform's).
     void SetSheetVisible(bool Value);
     void SetVisible(bool Value) { SetSheetVisible(Value); }
-    void AssignTo(TPersistent* Dest) const;
+    // A tab's data takes the sheet's tab; other destinations are the platform's.
+    void AssignTo(TPersistent* Dest) override;
     void ReadState(TReader* Reader) override;
     void SetParentComponent(TComponent* Value) override;
     void Dispatch(TMessage& Message) override;

@@ -740,6 +740,30 @@ TEST_F(KwTabsTest, HiddenTabsAndPageOrder) {
 // A program that colours a sheet gets a coloured tab, as the form stream
 // does: colouring switches coloured tabs on, and the tab shows the colour at
 // once, before and after the user picks it.
+// A tab's data taken from a sheet by a caller's Assign holds what the sheet's
+// tab shows; what knows nothing of sheets still refuses one.
+TEST_F(KwTabsTest, ATabsDataAssignedFromASheetHoldsItsTab) {
+    TKwTabSheet sheet(nullptr);
+    sheet.SetCaption("Wires");
+    sheet.SetColor(clRed);
+    sheet.SetTabEnabled(false);
+    sheet.SetTabVisible(false);
+    sheet.SetHint("Wire constants");
+    sheet.SetImageIndex(3);
+    sheet.SetDisabledIndex(4);
+    TKwTabData data;
+    data.Assign(&sheet);
+    EXPECT_EQ(std::string(data.Caption.c_str()), "Wires");
+    EXPECT_EQ(data.Color, clRed);
+    EXPECT_FALSE(data.Enabled);
+    EXPECT_FALSE(data.Visible);
+    EXPECT_EQ(std::string(data.Hint.c_str()), "Wire constants");
+    EXPECT_EQ(data.ImageIndex, 3);
+    EXPECT_EQ(data.DisabledIndex, 4);
+    TFont font;
+    EXPECT_THROW(font.Assign(&sheet), EConvertError);
+}
+
 TEST_F(KwTabsTest, ColouringASheetInCodeColoursItsTab) {
     auto* pages = new TKwPageControl(FForm);
     pages->SetParent(FForm);
