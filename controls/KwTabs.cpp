@@ -2621,8 +2621,11 @@ void TKwPageControl::ChangeActivePage(TKwTabSheet* Sheet) {
     if (Sheet) {
         Sheet->BringToFront();
         Sheet->TControl::SetVisible(true);
-        if (form && form->ActiveControl() == old) form->SetActiveControl(Sheet->CanFocus() ? Sheet : static_cast<TWinControl*>(this));
     }
+    // The focus leaves the page that goes: for the new one when it can take
+    // it, else (also for no page at all) for the page control.
+    if (form && form->ActiveControl() == old)
+        form->SetActiveControl(Sheet && Sheet->CanFocus() ? Sheet : static_cast<TWinControl*>(this));
     if (old) {
         old->TControl::SetVisible(false);
         if (FSaveResources && !IsDesigning() && old->HandleAllocated()) old->DestroyHandle();

@@ -1408,6 +1408,22 @@ TEST_F(KwPageUseTest, TabbingIntoAPageWithoutATabFocusesItsFirstControl) {
     EXPECT_TRUE(FEdits[1]->Focused());
 }
 
+// With the focus on a control of the active page, showing no page leaves the
+// focus on the page control: the arrow keys then bring a page back.
+TEST_F(KwPageUseTest, ShowingNoPageKeepsTheFocusOnThePageControl) {
+    ClickAt(FEdits[0], TPoint(5, 5));
+    Settle();
+    ASSERT_TRUE(FEdits[0]->Focused());
+    FPages->SetActivePage(nullptr);
+    Settle();
+    EXPECT_FALSE(FSheets[0]->Showing());
+    EXPECT_TRUE(FPages->Focused());
+    Key(VK_RIGHT);
+    Settle();
+    EXPECT_EQ(FPages->ActivePage(), FSheets[0]);
+    EXPECT_TRUE(FSheets[0]->Showing());
+}
+
 // A sheet handler that raises: the application's handler gets the error, an
 // abort stays silent, and the page the user clicked still becomes active.
 struct FailingSheetHandlers : TObject {
