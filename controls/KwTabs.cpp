@@ -362,7 +362,12 @@ void TKwCustomTabControl::Notification(TComponent* AComponent, TOperation Operat
     }
 }
 
-void TKwCustomTabControl::InvalidateControl() { Invalidate(); }
+// A whole repaint is no hot-tracking one, even when a hot-tracking change
+// still waits for its paint.
+void TKwCustomTabControl::InvalidateControl() {
+    FHotTrackPaintOnly = false;
+    Invalidate();
+}
 
 void TKwCustomTabControl::SetCalcNeeded(bool Value) {
     if (Value == FCalcNeeded) return;

@@ -1777,6 +1777,23 @@ int CountColour(TKwTabControl* t, const TRect& r, TColor c) {
     return n;
 }
 
+// A click on a tab makes it hot and selects it before the control paints:
+// the repaint of the selection is a whole one and keeps the card's shadow.
+TEST_F(KwTabPaintTest, ClickingATabKeepsTheCardsShadow) {
+    FForm->SetColor(clWhite);
+    TKwTabControl* t = Painted({"One", "Two"});
+    const TRect card = t->CalcMappedCardRect(0);
+    const int y = (card.Top + card.Bottom) / 2, x = (card.Left + card.Right) / 2;
+    const COLORREF shadow = Rgb(BlendColors(clBlack, clWhite, 15));
+    ASSERT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), shadow);
+    ClickAt(t, Centre(t->CalcMappedTabRect(1)));
+    Settle();
+    ASSERT_EQ(t->TabIndex(), 1);
+    ASSERT_EQ(t->HotTabIndex(), 1);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), shadow);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), x, card.Bottom), shadow);
+}
+
 TEST_F(KwTabPaintTest, CaptionsTakeTheColourOfTheirState) {
     TKwTabControl* t = Tabs({"Alpha", "Beta", "Gamma"});
     t->TextColors()->SetDisabledHighlight(clRed);
