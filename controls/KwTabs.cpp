@@ -1454,6 +1454,16 @@ void TKwCustomTabControl::Paint() {
     AlignMenuButton();
     AlignScroller();
     DrawControlButtons();
+    // A repaint is a hot-tracking one only while it covers no more than the
+    // strip: a whole repaint waiting as well (the window uncovered, the
+    // selection changed by a key) draws the card's shadow.
+    if (FHotTrackPaintOnly) {
+        const TRect strip = IndexRect();
+        RECT box{};
+        if (GetClipBox(Canvas()->Handle(), &box) != NULLREGION &&
+            (box.left < strip.Left || box.top < strip.Top || box.right > strip.Right + 1 || box.bottom > strip.Bottom + 1))
+            FHotTrackPaintOnly = false;
+    }
     FSkippedTabs = 0;
     DrawTabs(c);
     FHotTrackPaintOnly = false;

@@ -1794,6 +1794,27 @@ TEST_F(KwTabPaintTest, ClickingATabKeepsTheCardsShadow) {
     EXPECT_EQ(GetWindowPixel(FForm->Handle(), x, card.Bottom), shadow);
 }
 
+// The mouse coming onto a tab while a whole repaint waits (a key changed the
+// selection) is no hot-tracking-only repaint either.
+TEST_F(KwTabPaintTest, AHotTabOverAWaitingSelectionKeepsTheCardsShadow) {
+    FForm->SetColor(clWhite);
+    TKwTabControl* t = Painted({"One", "Two", "Three"});
+    t->SetTabIndex(0);
+    t->SetFocus();
+    Settle();
+    const TRect card = t->CalcMappedCardRect(0);
+    const int y = (card.Top + card.Bottom) / 2;
+    const COLORREF shadow = Rgb(BlendColors(clBlack, clWhite, 15));
+    ASSERT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), shadow);
+    InputKey(VK_RIGHT, true);
+    InputKey(VK_RIGHT, false);
+    MoveTo(t, Centre(t->CalcMappedTabRect(2)));
+    Settle();
+    ASSERT_EQ(t->TabIndex(), 1);
+    ASSERT_EQ(t->HotTabIndex(), 2);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), shadow);
+}
+
 TEST_F(KwTabPaintTest, CaptionsTakeTheColourOfTheirState) {
     TKwTabControl* t = Tabs({"Alpha", "Beta", "Gamma"});
     t->TextColors()->SetDisabledHighlight(clRed);
