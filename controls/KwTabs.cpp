@@ -362,7 +362,12 @@ void TKwCustomTabControl::Notification(TComponent* AComponent, TOperation Operat
     }
 }
 
-void TKwCustomTabControl::InvalidateControl() { Invalidate(); }
+// A whole repaint is no hot-tracking one, even when a hot-tracking change
+// still waits for its paint.
+void TKwCustomTabControl::InvalidateControl() {
+    FHotTrackPaintOnly = false;
+    Invalidate();
+}
 
 void TKwCustomTabControl::SetCalcNeeded(bool Value) {
     if (Value == FCalcNeeded) return;
@@ -1450,6 +1455,16 @@ void TKwCustomTabControl::Paint() {
     AlignMenuButton();
     AlignScroller();
     DrawControlButtons();
+    // A repaint is a hot-tracking one only while it covers no more than the
+    // strip: a whole repaint waiting as well (the window uncovered, the
+    // selection changed by a key) draws the card's shadow.
+    if (FHotTrackPaintOnly) {
+        const TRect strip = IndexRect();
+        RECT box{};
+        if (GetClipBox(Canvas()->Handle(), &box) != NULLREGION &&
+            (box.left < strip.Left || box.top < strip.Top || box.right > strip.Right + 1 || box.bottom > strip.Bottom + 1))
+            FHotTrackPaintOnly = false;
+    }
     FSkippedTabs = 0;
     try {
         DrawTabs(c);
@@ -2378,13 +2393,14 @@ void TKwTabSheet::DescribeClass(TClassBuilder<TKwTabSheet>& c) {
     c.Property("PageIndex", &T::PageIndex, &T::SetPageIndex).Stored(false);
     c.Property("TabEnabled", &T::TabEnabled, &T::SetTabEnabled).Default(true);
     c.Property("TabVisible", &T::TabVisible, &T::SetTabVisible).Default(true);
-    c.Property("Visible", &T::Visible, &T::SetSheetVisible).Stored(false);
     c.Property("Left", &T::Left, &T::SetLeft).Stored(false);
     c.Property("Top", &T::Top, &T::SetTop).Stored(false);
     c.Property("Width", &T::Width, &T::SetWidth).Stored(false);
     c.Property("Height", &T::Height, &T::SetHeight).Stored(false);
     // A sheet fills its page control's card: its alignment is not a setting of its own.
     WithdrawPublishedProperty(StaticClass(), "Align");
+    // Its page control shows and hides it: whether it shows is read, never stored.
+    WithdrawPublishedProperty(StaticClass(), "Visible");
     c.Property("OnShow", &T::OnShow);
     c.Property("OnHide", &T::OnHide);
     c.Property("OnPaintBackground", &T::OnPaintBackground);
@@ -2491,16 +2507,19 @@ void TKwTabSheet::SetSheetColor(TColor Value) {
     Changed();
 }
 
-void TKwTabSheet::AssignTo(TPersistent* Dest) const {
-    if (auto* d = dynamic_cast<TKwTabData*>(Dest)) {
-        d->Caption = Caption();
-        d->Color = Color();
-        d->Enabled = FTabEnabled;
-        d->Visible = FTabVisible;
-        d->Hint = Hint();
-        d->ImageIndex = FImageIndex;
-        d->DisabledIndex = FDisabledIndex;
+void TKwTabSheet::AssignTo(TPersistent* Dest) {
+    auto* d = dynamic_cast<TKwTabData*>(Dest);
+    if (!d) {
+        inherited::AssignTo(Dest);
+        return;
     }
+    d->Caption = Caption();
+    d->Color = Color();
+    d->Enabled = FTabEnabled;
+    d->Visible = FTabVisible;
+    d->Hint = Hint();
+    d->ImageIndex = FImageIndex;
+    d->DisabledIndex = FDisabledIndex;
 }
 
 void TKwTabSheet::Paint() {
@@ -2631,8 +2650,11 @@ void TKwPageControl::ChangeActivePage(TKwTabSheet* Sheet) {
     if (Sheet) {
         Sheet->BringToFront();
         Sheet->TControl::SetVisible(true);
-        if (form && form->ActiveControl() == old) form->SetActiveControl(Sheet->CanFocus() ? Sheet : static_cast<TWinControl*>(this));
     }
+    // The focus leaves the page that goes: for the new one when it can take
+    // it, else (also for no page at all) for the page control.
+    if (form && form->ActiveControl() == old)
+        form->SetActiveControl(Sheet && Sheet->CanFocus() ? Sheet : static_cast<TWinControl*>(this));
     if (old) {
         old->TControl::SetVisible(false);
         if (FSaveResources && !IsDesigning() && old->HandleAllocated()) old->DestroyHandle();

@@ -561,9 +561,12 @@ public:
     void SetSheetColor(TColor Value);
     // Colouring a sheet in code colours its tab, as the stored property does.
     void SetColor(TColor Value) { SetSheetColor(Value); }
-    // A page is shown and hidden by its page control only.
+    // A page is shown and hidden by its page control only: setting it in
+    // code raises (Show and Hide stay the platform's).
     void SetSheetVisible(bool Value);
-    void AssignTo(TPersistent* Dest) const;
+    void SetVisible(bool Value) { SetSheetVisible(Value); }
+    // A tab's data takes the sheet's tab; other destinations are the platform's.
+    void AssignTo(TPersistent* Dest) override;
     void ReadState(TReader* Reader) override;
     void SetParentComponent(TComponent* Value) override;
     void Dispatch(TMessage& Message) override;

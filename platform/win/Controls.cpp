@@ -1479,8 +1479,13 @@ void TWinControl::AnchorChildren() {
     }
 }
 
+// A child's anchors read the client area, and a control that lays itself out
+// for that may make a child of its own (a tab strip's buttons): the list is
+// walked as it was.
 void TWinControl::ResetAnchorsOfChildren() {
-    for (TControl* c : FControls) c->UpdateAnchorRules();
+    const std::vector<TControl*> children(FControls);
+    for (TControl* c : children)
+        if (ControlAlive(c)) c->UpdateAnchorRules();
 }
 
 // --- geometry and painting ---

@@ -656,6 +656,40 @@ TEST_F(KwTabsTest, PageControlComesUpOnItsStoredPageQuietly) {
     EXPECT_LT(out.find("object TabSheet1"), out.find("object TabSheet2"));
 }
 
+// A page control read from a form makes the buttons of its strip as it lays
+// itself out at the end of loading, while its pages are being fitted to it:
+// a strip too narrow for its tabs (the scroller), the close button and the
+// menu button each come up with the form.
+TEST_F(KwTabsTest, AFormWhosePageControlShowsTheButtonsOfItsStripLoads) {
+    struct Case {
+        const char* Setting;
+        int Width;
+        std::function<TControl*(TKwPageControl*)> Button;
+    };
+    const Case cases[] = {
+        {"", 120, [](TKwPageControl* p) -> TControl* { return p->Scroller(); }},
+        {"    ShowCloseButton = True\n", 300, [](TKwPageControl* p) -> TControl* { return p->CloseButton(); }},
+        {"    ShowMenuButton = True\n", 300, [](TKwPageControl* p) -> TControl* { return p->MenuButton(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        std::string text = "object Host: TForm\n  Width = 400\n  Height = 300\n  object P: TKwPageControl\n    Width = " +
+                           std::to_string(c.Width) + "\n    Height = 150\n" + c.Setting;
+        for (const char* caption : {"Thermostabilization", "Heat load", "Wires", "Constants"})
+            text += std::string("    object S") + caption[0] + ": TKwTabSheet\n      Caption = '" + caption + "'\n    end\n";
+        text += "  end\nend\n";
+        TForm host(nullptr);
+        ComponentFromText(text, &host);
+        auto* pages = dynamic_cast<TKwPageControl*>(host.FindComponent("P"));
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->PageCount(), 4);
+        TControl* button = c.Button(pages);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Parent(), pages);
+        EXPECT_TRUE(button->Visible());
+    }
+}
+
 // A sheet fills its page control's card: its alignment is no property of
 // its own, and a form text naming one is refused rather than kept unsaved.
 TEST_F(KwTabsTest, ASheetPublishesNoAlignment) {
@@ -720,6 +754,30 @@ TEST_F(KwTabsTest, HiddenTabsAndPageOrder) {
 // A program that colours a sheet gets a coloured tab, as the form stream
 // does: colouring switches coloured tabs on, and the tab shows the colour at
 // once, before and after the user picks it.
+// A tab's data taken from a sheet by a caller's Assign holds what the sheet's
+// tab shows; what knows nothing of sheets still refuses one.
+TEST_F(KwTabsTest, ATabsDataAssignedFromASheetHoldsItsTab) {
+    TKwTabSheet sheet(nullptr);
+    sheet.SetCaption("Wires");
+    sheet.SetColor(clRed);
+    sheet.SetTabEnabled(false);
+    sheet.SetTabVisible(false);
+    sheet.SetHint("Wire constants");
+    sheet.SetImageIndex(3);
+    sheet.SetDisabledIndex(4);
+    TKwTabData data;
+    data.Assign(&sheet);
+    EXPECT_EQ(std::string(data.Caption.c_str()), "Wires");
+    EXPECT_EQ(data.Color, clRed);
+    EXPECT_FALSE(data.Enabled);
+    EXPECT_FALSE(data.Visible);
+    EXPECT_EQ(std::string(data.Hint.c_str()), "Wire constants");
+    EXPECT_EQ(data.ImageIndex, 3);
+    EXPECT_EQ(data.DisabledIndex, 4);
+    TFont font;
+    EXPECT_THROW(font.Assign(&sheet), EConvertError);
+}
+
 TEST_F(KwTabsTest, ColouringASheetInCodeColoursItsTab) {
     auto* pages = new TKwPageControl(FForm);
     pages->SetParent(FForm);
@@ -1302,6 +1360,32 @@ TEST_F(KwPageUseTest, ShowingAPageOrAControlOnItMakesThePageActive) {
     }
 }
 
+// Only the page control shows and hides its pages: a sheet's Visible is read
+// in code, set by nobody (setting it raises and leaves the page as it was),
+// and is no property a form stores or names.
+TEST_F(KwPageUseTest, ASheetsVisibilityIsItsPageControlsAlone) {
+    for (bool value : {true, false}) {
+        SCOPED_TRACE(value);
+        TKwTabSheet* sheet = FSheets[value ? 2 : 0];
+        try {
+            sheet->SetVisible(value);
+            ADD_FAILURE() << "no error";
+        } catch (const EKwTabControlError& e) {
+            EXPECT_STREQ(e.what(), "You cannot change the Visible property of a page");
+        }
+        Settle();
+        EXPECT_EQ(FPages->ActivePage(), FSheets[0]);
+        EXPECT_TRUE(FSheets[0]->Showing());
+        EXPECT_FALSE(FSheets[2]->Showing());
+    }
+    EXPECT_FALSE(IsPublishedProp(FSheets[0], "Visible"));
+    TForm host(nullptr);
+    EXPECT_THROW(ComponentFromText("object Host: TForm\n  object P: TKwPageControl\n    object S: TKwTabSheet\n"
+                                   "      Visible = True\n    end\n  end\nend\n",
+                                   &host),
+                 EReadError);
+}
+
 // The close button frees the active page and shows the page of the tab
 // before it, or of the first tab.
 TEST_F(KwPageUseTest, TheCloseButtonShowsThePageOfTheTabBefore) {
@@ -1336,6 +1420,22 @@ TEST_F(KwPageUseTest, TabbingIntoAPageWithoutATabFocusesItsFirstControl) {
     ASSERT_TRUE(FOutside->Focused());
     Key(VK_TAB);
     EXPECT_TRUE(FEdits[1]->Focused());
+}
+
+// With the focus on a control of the active page, showing no page leaves the
+// focus on the page control: the arrow keys then bring a page back.
+TEST_F(KwPageUseTest, ShowingNoPageKeepsTheFocusOnThePageControl) {
+    ClickAt(FEdits[0], TPoint(5, 5));
+    Settle();
+    ASSERT_TRUE(FEdits[0]->Focused());
+    FPages->SetActivePage(nullptr);
+    Settle();
+    EXPECT_FALSE(FSheets[0]->Showing());
+    EXPECT_TRUE(FPages->Focused());
+    Key(VK_RIGHT);
+    Settle();
+    EXPECT_EQ(FPages->ActivePage(), FSheets[0]);
+    EXPECT_TRUE(FSheets[0]->Showing());
 }
 
 // A sheet handler that raises: the application's handler gets the error, an
@@ -1774,6 +1874,44 @@ int CountColour(TKwTabControl* t, const TRect& r, TColor c) {
         for (int x = r.Left; x <= r.Right; ++x)
             n += KwTabPaintTest::Near(static_cast<COLORREF>(ColorToRGB(t->PaintBuffer()->Canvas()->Pixels(x, y))), c, 40);
     return n;
+}
+
+// A click on a tab makes it hot and selects it before the control paints:
+// the repaint of the selection is a whole one and keeps the card's shadow.
+TEST_F(KwTabPaintTest, ClickingATabKeepsTheCardsShadow) {
+    FForm->SetColor(clWhite);
+    TKwTabControl* t = Painted({"One", "Two"});
+    const TRect card = t->CalcMappedCardRect(0);
+    const int y = (card.Top + card.Bottom) / 2, x = (card.Left + card.Right) / 2;
+    const COLORREF shadow = Rgb(BlendColors(clBlack, clWhite, 15));
+    ASSERT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), shadow);
+    ClickAt(t, Centre(t->CalcMappedTabRect(1)));
+    Settle();
+    ASSERT_EQ(t->TabIndex(), 1);
+    ASSERT_EQ(t->HotTabIndex(), 1);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), shadow);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), x, card.Bottom), shadow);
+}
+
+// The mouse coming onto a tab while a whole repaint waits (a key changed the
+// selection) is no hot-tracking-only repaint either.
+TEST_F(KwTabPaintTest, AHotTabOverAWaitingSelectionKeepsTheCardsShadow) {
+    FForm->SetColor(clWhite);
+    TKwTabControl* t = Painted({"One", "Two", "Three"});
+    t->SetTabIndex(0);
+    t->SetFocus();
+    Settle();
+    const TRect card = t->CalcMappedCardRect(0);
+    const int y = (card.Top + card.Bottom) / 2;
+    const COLORREF shadow = Rgb(BlendColors(clBlack, clWhite, 15));
+    ASSERT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), shadow);
+    InputKey(VK_RIGHT, true);
+    InputKey(VK_RIGHT, false);
+    MoveTo(t, Centre(t->CalcMappedTabRect(2)));
+    Settle();
+    ASSERT_EQ(t->TabIndex(), 1);
+    ASSERT_EQ(t->HotTabIndex(), 2);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), shadow);
 }
 
 TEST_F(KwTabPaintTest, CaptionsTakeTheColourOfTheirState) {
