@@ -2981,7 +2981,14 @@ void TKwTabCollectionItem::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
 }
 
-void TKwTabCollectionItem::AssignTo(TKwTabData* d) const {
+void TKwTabCollectionItem::AssignTo(TPersistent* Dest) {
+    if (auto* d = dynamic_cast<TKwTabData*>(Dest))
+        FillTabData(d);
+    else
+        inherited::AssignTo(Dest);
+}
+
+void TKwTabCollectionItem::FillTabData(TKwTabData* d) const {
     d->Caption = FCaption;
     d->Color = FColor;
     d->Enabled = FEnabled;
@@ -3050,7 +3057,7 @@ void TKwCollectionTabControl::RebuildTabs() {
     FTabData->Clear();
     for (int i = 0; i < FTabs->Count(); ++i) {
         auto* d = new TKwTabData;
-        FTabs->Items(i)->AssignTo(d);
+        FTabs->Items(i)->FillTabData(d);
         FTabData->Add(d);
     }
     Rebuild();

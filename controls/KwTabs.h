@@ -669,7 +669,9 @@ class TKwTabCollectionItem : public TCollectionItem {
 public:
     explicit TKwTabCollectionItem(TCollection* Collection);
     void Assign(TPersistent* Source) override;
-    void AssignTo(TKwTabData* Dest) const;
+    // A tab's data takes the item's tab; other destinations go to the platform.
+    void AssignTo(TPersistent* Dest) override;
+    void FillTabData(TKwTabData* Dest) const;
     AnsiString GetDisplayName() const override;
 
     const AnsiString& Caption() const { return FCaption; }

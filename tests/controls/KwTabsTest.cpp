@@ -778,6 +778,29 @@ TEST_F(KwTabsTest, ATabsDataAssignedFromASheetHoldsItsTab) {
     EXPECT_THROW(font.Assign(&sheet), EConvertError);
 }
 
+TEST_F(KwTabsTest, ATabsDataAssignedFromACollectionItemHoldsItsTab) {
+    TKwTabControl tabs(nullptr);
+    TKwTabCollectionItem* item = tabs.Tabs()->Add();
+    item->SetCaption("Coolers");
+    item->SetColor(clLime);
+    item->SetEnabled(false);
+    item->SetVisible(false);
+    item->SetHint("All coolers");
+    item->SetImageIndex(2);
+    item->SetDisabledIndex(5);
+    TKwTabData data;
+    data.Assign(item);
+    EXPECT_EQ(std::string(data.Caption.c_str()), "Coolers");
+    EXPECT_EQ(data.Color, clLime);
+    EXPECT_FALSE(data.Enabled);
+    EXPECT_FALSE(data.Visible);
+    EXPECT_EQ(std::string(data.Hint.c_str()), "All coolers");
+    EXPECT_EQ(data.ImageIndex, 2);
+    EXPECT_EQ(data.DisabledIndex, 5);
+    TFont font;
+    EXPECT_THROW(font.Assign(item), EConvertError);
+}
+
 TEST_F(KwTabsTest, ColouringASheetInCodeColoursItsTab) {
     auto* pages = new TKwPageControl(FForm);
     pages->SetParent(FForm);
