@@ -17,6 +17,7 @@
 #include "chart/editors/dialogs/PlotLisB.h"
 #include "chart/editors/seriespages/PlotLinePointEditor.h"
 #include "chart/editors/seriespages/PlotMapSeriesEdit.h"
+#include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/seriespages/PlotPolarEditor.h"
 #include "chart/editors/seriespages/PlotPyramidEdit.h"
@@ -45,6 +46,7 @@
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
 #include "support/ChartEditorFixture.h"
+#include "support/ComponentText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SeriesEditorTabs.h"
 #include "support/UserInput.h"
@@ -54,6 +56,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -787,6 +791,144 @@ TEST_F(ExtSeriesEditorTabsTest, GaugeCircledTabKeepsOnlyItsGradient) {
     EXPECT_TRUE(gradient->Visible());
     ShowAgain(page);
     EXPECT_EQ(AddedTabs(), (Captions{"Circled"}));
+}
+
+// Every pen, brush, colour and font button of these pages, clicked in the
+// series editor and answered with OK, edits its own element: the stored text
+// gains exactly the property the button stands for (a button linked to the
+// wrong pen, or to none, leaves it unchanged).
+TEST_F(ExtSeriesEditorTabsTest, EveryDialogButtonEditsItsOwnElement) {
+    struct TCase {
+        std::function<TChartSeries*()> Make;
+        const char* Button;
+        const char* Stored;  // the property whose stored line the click adds
+        bool Colour;         // with the colour chosen; else with any value
+    };
+    auto make = [this](auto* series) {
+        return [this, series]() -> TChartSeries* {
+            chart->AddSeries(series);
+            series->FillSampleValues(6);
+            return series;
+        };
+    };
+    auto polar = [&] {
+        auto* s = new TPolarSeries(FForm);
+        s->SetCircleLabels(true);  // "Font..." is enabled with the labels
+        return make(s);
+    };
+    auto pyramid = [&] {
+        auto* s = new TPyramidSeries(FForm);
+        s->SetColorEachPoint(false);  // "Color..." is enabled without colour-each
+        return make(s);
+    };
+    const TCase cases[] = {
+        {polar(), "BPen", "Pen.Color", true},
+        {polar(), "BPiePen", "CirclePen.Color", true},
+        {polar(), "BBrush", "Brush.Style", false},
+        {polar(), "BColor", "SeriesColor", true},
+        {polar(), "BFont", "CircleLabelsFont.Height", false},
+        {make(new TSmithSeries(FForm)), "BCPen", "CCirclePen.Color", true},
+        {make(new TSmithSeries(FForm)), "BRPen", "RCirclePen.Color", true},
+        {make(new TSmithSeries(FForm)), "BCircle", "CirclePen.Color", true},
+        {make(new TSmithSeries(FForm)), "BBorder", "Pen.Color", true},
+        {make(new TSmithSeries(FForm)), "BCFont", "CLabelsFont.Height", false},
+        {make(new TSmithSeries(FForm)), "BRFont", "RLabelsFont.Height", false},
+        {make(new TClockSeries(FForm)), "BHour", "PenHours.Color", true},
+        {make(new TClockSeries(FForm)), "BMinute", "PenMinutes.Color", true},
+        {make(new TClockSeries(FForm)), "BSecond", "PenSeconds.Color", true},
+        {make(new TClockSeries(FForm)), "BRadius", "BottomAxis.Grid.Color", true},
+        {make(new TMapSeries(FForm)), "BMapBrush", "Brush.Style", false},
+        {make(new TMapSeries(FForm)), "ButtonPen1", "Pen.Color", true},
+        {make(new TGaugeSeries(FForm)), "BLine", "Pen.Color", true},
+        {make(new TGaugeSeries(FForm)), "BAxis", "LeftAxis.Axis.Color", true},
+        {make(new TGaugeSeries(FForm)), "BTicks", "LeftAxis.Ticks.Color", true},
+        {make(new TGaugeSeries(FForm)), "BMinor", "LeftAxis.MinorTicks.Color", true},
+        {make(new TErrorBarSeries(FForm)), "BPen", "ErrorPen.Color", true},
+        {make(new THighLowSeries(FForm)), "BPen", "Pen.Color", true},
+        {make(new THighLowSeries(FForm)), "BHighPen", "HighPen.Color", true},
+        {make(new THighLowSeries(FForm)), "BLowPen", "LowPen.Color", true},
+        {make(new THighLowSeries(FForm)), "BBrush", "HighBrush.Style", false},
+        {make(new THighLowSeries(FForm)), "BLowBrush", "LowBrush.Style", false},
+        {make(new THighLowSeries(FForm)), "BColor", "SeriesColor", true},
+        {make(new TBoxSeries(FForm)), "BMedian", "MedianPen.Color", true},
+        {make(new TBoxSeries(FForm)), "BWhisker", "WhiskerPen.Color", true},
+        {make(new TFunnelSeries(FForm)), "ButtonPen1", "LinesPen.Color", true},
+        {make(new TFunnelSeries(FForm)), "ButtonPen2", "Pen.Color", true},
+        {make(new TFunnelSeries(FForm)), "Button1", "Brush.Style", false},
+        {make(new TFunnelSeries(FForm)), "AboveColor", "AboveColor", true},
+        {make(new TFunnelSeries(FForm)), "WithinColor", "WithinColor", true},
+        {make(new TFunnelSeries(FForm)), "BelowColor", "BelowColor", true},
+        {pyramid(), "BPen", "Pen.Color", true},
+        {pyramid(), "BColor", "SeriesColor", true},
+        {pyramid(), "Button1", "Brush.Style", false},
+        {make(new TVolumePipeSeries(FForm)), "ButtonPen1", "Pen.Color", true},
+        {make(new TVolumePipeSeries(FForm)), "ButtonPen2", "LinesPen.Color", true},
+        {make(new TVolumePipeSeries(FForm)), "Button1", "Brush.Style", false},
+        {make(new TMyPointSeries(FForm)), "BLines", "LinesPen.Color", true},
+        {make(new TBarJoinSeries(FForm)), "BJoin", "JoinPen.Color", true},
+    };
+    // The stored lines After holds more often than Before (another series
+    // may store the same line), without indentation.
+    auto added = [](const std::string& Before, const std::string& After) {
+        std::map<std::string, int> count;
+        std::istringstream a(Before), b(After);
+        for (std::string line; std::getline(a, line);) ++count[line];
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(b, line);)
+            if (--count[line] < 0) lines.push_back(line.substr(line.find_first_not_of(' ')));
+        return lines;
+    };
+    // A colour of its own for each case: some pens are shared (the Smith
+    // series' R pen and the clock's radius pen are the bottom axis' grid).
+    int chosen = 0x123400;
+    for (const TCase& c : cases) {
+        const TColor picked = static_cast<TColor>(++chosen);
+        const std::string stored = std::string(c.Stored) + " = " + (c.Colour ? std::to_string(picked) : "");
+        TChartSeries* series = c.Make();
+        SCOPED_TRACE(std::string(series->ClassName().c_str()) + "." + c.Button);
+        EDIT_OR_SKIP(page, series);
+        auto* button = dynamic_cast<TButton*>(page->FindComponent(c.Button));
+        ASSERT_NE(button, nullptr);
+        // The tabs that hold the button, clicked as the user reaches it.
+        std::vector<TTabSheet*> sheets;
+        for (TWinControl* p = button->Parent(); p; p = p->Parent())
+            if (auto* sheet = dynamic_cast<TTabSheet*>(p)) sheets.insert(sheets.begin(), sheet);
+        for (TTabSheet* sheet : sheets)
+            if (sheet->PageControl()->ActivePage() != sheet) ClickTab(sheet);
+        ASSERT_TRUE(button->Showing() && button->Enabled());
+        const std::string before = ComponentToText(FForm);
+        {
+            ScriptedDialogs dialogs;
+            if (dynamic_cast<TButtonColor*>(button)) {
+                dialogs.AnswerColor(true, picked);
+            } else if (dynamic_cast<TButtonPen*>(button)) {
+                dialogs.WhileModal("PenDialog", [picked](TCustomForm* f) {
+                    auto* d = static_cast<TPenDialog*>(f);
+                    ScriptedDialogs colourDialog;
+                    colourDialog.AnswerColor(true, picked);
+                    ClickMiddle(d->BColor);
+                    ClickMiddle(d->BOK);
+                });
+            } else if (std::string(button->Caption().c_str()).find("Font") != std::string::npos ||
+                       std::string(button->Caption().c_str()).find("Fo&nt") != std::string::npos) {
+                dialogs.AnswerFont([](TFontRequest& r) {
+                    r.Size += 3;
+                    return true;
+                });
+            } else {
+                dialogs.WhileModal("BrushDialog", [](TCustomForm* f) {
+                    auto* d = static_cast<TBrushDialog*>(f);
+                    ClickAt(d->LStyle, MiddleOf(d->LStyle->ItemRect(4)));
+                    ClickMiddle(d->Button2);
+                });
+            }
+            ClickMiddle(button);
+        }
+        const std::vector<std::string> lines = added(before, ComponentToText(FForm));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.rfind(stored, 0) == 0; }))
+            << "no stored line " << stored;
+    }
 }
 
 TEST_F(ExtSeriesEditorTabsTest, OtherPagesAddTheirOwnTabs) {
