@@ -179,6 +179,48 @@ TEST(KwFormStreams, ControlsThatFollowTheirParentsColourStillFollowItAfterASaveA
 }
 
 // Controls made following their parent's colour write no colour of their own.
+// A control that takes its parent's font writes no font of its own: read
+// back, the font would cut the link, and the control would keep the size it
+// had when saved after the form's font changed.
+TEST(KwFormStreams, ControlsThatFollowTheirParentsFontStillFollowItAfterASaveAndALoad) {
+    RegisterClasses({TLabel::StaticClass()});
+    TForm form(nullptr);
+    static_cast<TComponent&>(form).SetName("Host");
+    form.Font()->SetSize(12);
+    auto* button = new TKwButton(&form);
+    static_cast<TComponent*>(button)->SetName("Button1");
+    button->SetParent(&form);
+    auto* label = new TKwLabel(&form);
+    static_cast<TComponent*>(label)->SetName("Label1");
+    label->SetParent(&form);
+    auto* own = new TKwCheckBox(&form);
+    static_cast<TComponent*>(own)->SetName("Own");
+    own->SetParent(&form);
+    own->Font()->SetStyle(TFontStyles() << fsBold);
+    ASSERT_TRUE(button->ParentFont() && label->ParentFont());
+    ASSERT_FALSE(own->ParentFont());
+
+    const std::string text = ComponentToText(&form);
+    const std::string buttonText = text.substr(text.find("object Button1"), text.find("object Label1") - text.find("object Button1"));
+    EXPECT_EQ(buttonText.find("Font."), std::string::npos) << buttonText;
+
+    std::unique_ptr<TForm> back = SavedAndLoaded(&form);
+    auto* button2 = dynamic_cast<TKwButton*>(back->FindComponent("Button1"));
+    auto* label2 = dynamic_cast<TKwLabel*>(back->FindComponent("Label1"));
+    auto* own2 = dynamic_cast<TKwCheckBox*>(back->FindComponent("Own"));
+    ASSERT_TRUE(button2 && label2 && own2);
+    EXPECT_TRUE(button2->ParentFont());
+    EXPECT_TRUE(label2->ParentFont());
+    EXPECT_FALSE(own2->ParentFont());
+    EXPECT_EQ(button2->Font()->Size(), 12);
+    EXPECT_TRUE(own2->Font()->Style().Contains(fsBold));
+    EXPECT_EQ(own2->Font()->Size(), 12);
+    back->Font()->SetSize(9);
+    EXPECT_EQ(button2->Font()->Size(), 9);
+    EXPECT_EQ(label2->Font()->Size(), 9);
+    EXPECT_EQ(own2->Font()->Size(), 12);
+}
+
 TEST(KwFormStreams, ADefaultControlWritesNoColourOfItsOwn) {
     for (TClass cls : {TKwProgressBar::StaticClass(), TKwStatusPane::StaticClass(), TKwLabel::StaticClass()}) {
         SCOPED_TRACE(cls->ClassName().c_str());
