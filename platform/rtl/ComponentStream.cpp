@@ -1161,14 +1161,25 @@ void TWriter::WriteBinary(const void* Data, int Count) {
 void TWriter::WriteCollection(TCollection* Value) {
     WriteValue(vaCollection);
     if (Value) {
+        // Read back, the items replace the collection's: each is written in
+        // full, against no ancestor.
+        TPersistent* savedAncestor = FAncestor;
+        FAncestor = nullptr;
         for (int i = 0; i < Value->Count(); ++i) {
             WriteListBegin();
             AnsiString saved = FPropPath;
             FPropPath = AnsiString();
-            WriteProperties(Value->Items(i));
+            try {
+                WriteProperties(Value->Items(i));
+            } catch (...) {
+                FPropPath = saved;
+                FAncestor = savedAncestor;
+                throw;
+            }
             FPropPath = saved;
             WriteListEnd();
         }
+        FAncestor = savedAncestor;
     }
     WriteListEnd();
 }
@@ -1368,7 +1379,10 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
     case tkClass: {
         TObject* o = Prop->GetObject(Instance);
         if (auto* collection = dynamic_cast<TCollection*>(o)) {
-            if (collection->Count() == 0) return;
+            // An emptied collection is written against an ancestor that has
+            // items: read back, it empties theirs.
+            auto* ancestorItems = ancestor ? dynamic_cast<TCollection*>(ancestor->GetObject(FAncestor)) : nullptr;
+            if (collection->Count() == 0 && (!ancestorItems || ancestorItems->Count() == 0)) return;
             WritePropName(Prop->Name);
             WriteCollection(collection);
         } else if (auto* sub = dynamic_cast<TPersistent*>(o); sub && !dynamic_cast<TComponent*>(o)) {

@@ -449,6 +449,11 @@ TEST(KwFormStreams, AFormWrittenAgainstItsAncestorReadsBackOverIt) {
         label->SetParent(form);
         label->SetCaption("&Name");
         label->SetFocusControl(edit);
+        auto* tabs = new TKwCollectionTabControl(form);
+        static_cast<TComponent*>(tabs)->SetName("Tabs1");
+        tabs->SetParent(form);
+        tabs->Tabs()->Add()->SetCaption("One");
+        tabs->Tabs()->Add()->SetCaption("Two");
     };
     TForm ancestor(nullptr), form(nullptr);
     build(&ancestor);
@@ -458,6 +463,7 @@ TEST(KwFormStreams, AFormWrittenAgainstItsAncestorReadsBackOverIt) {
     button->SetDefault(false);
     dynamic_cast<TKwLabel*>(form.FindComponent("Label1"))->SetFocusControl(nullptr);
     dynamic_cast<TEdit*>(form.FindComponent("Edit1"))->SetWidth(200);
+    dynamic_cast<TKwCollectionTabControl*>(form.FindComponent("Tabs1"))->Tabs()->Clear();
     auto* added = new TKwCheckBox(&form);
     static_cast<TComponent*>(added)->SetName("Added");
     added->SetParent(&form);
@@ -489,6 +495,7 @@ TEST(KwFormStreams, AFormWrittenAgainstItsAncestorReadsBackOverIt) {
     EXPECT_EQ(label2->FocusControl(), nullptr);
     EXPECT_EQ(dynamic_cast<TEdit*>(back.FindComponent("Edit1"))->Width(), 200);
     EXPECT_NE(back.FindComponent("Added"), nullptr);
+    EXPECT_EQ(dynamic_cast<TKwCollectionTabControl*>(back.FindComponent("Tabs1"))->Tabs()->Count(), 0);
 }
 
 }  // namespace
