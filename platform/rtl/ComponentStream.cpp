@@ -1161,14 +1161,25 @@ void TWriter::WriteBinary(const void* Data, int Count) {
 void TWriter::WriteCollection(TCollection* Value) {
     WriteValue(vaCollection);
     if (Value) {
+        // Read back, the items replace the collection's: each is written in
+        // full, against no ancestor.
+        TPersistent* savedAncestor = FAncestor;
+        FAncestor = nullptr;
         for (int i = 0; i < Value->Count(); ++i) {
             WriteListBegin();
             AnsiString saved = FPropPath;
             FPropPath = AnsiString();
-            WriteProperties(Value->Items(i));
+            try {
+                WriteProperties(Value->Items(i));
+            } catch (...) {
+                FPropPath = saved;
+                FAncestor = savedAncestor;
+                throw;
+            }
             FPropPath = saved;
             WriteListEnd();
         }
+        FAncestor = savedAncestor;
     }
     WriteListEnd();
 }
@@ -1187,6 +1198,7 @@ void TWriter::WriteRootComponent(TComponent* Root) { WriteDescendent(Root, nullp
 void TWriter::WriteDescendent(TComponent* Root, TComponent* AAncestor) {
     SetRoot(Root);
     SetAncestor(AAncestor);
+    FRootAncestor = AAncestor;
     WriteSignature();
     WriteComponent(Root);
     FlushBuffer();
@@ -1196,7 +1208,10 @@ void TWriter::WriteComponent(TComponent* Component) {
     bool wasWriting = Component->ComponentState().Contains(csWriting);
     Component->SetComponentStateFlag(csWriting, true);
     try {
-        WritePrefix(TFilerFlags(), 0);
+        // A component the ancestor holds too is read back into that one.
+        TFilerFlags flags;
+        if (dynamic_cast<TComponent*>(FAncestor)) flags << ffInherited;
+        WritePrefix(flags, 0);
         WriteStr(Component->ClassName());
         WriteStr(Component->Name());
         Component->WriteState(this);
@@ -1249,6 +1264,23 @@ AnsiString TWriter::ReferenceName(TComponent* Component) const {
     return AnsiString();
 }
 
+const TPropInfo* TWriter::AncestorProp(const TPropInfo* Prop) const {
+    if (!FAncestor) return nullptr;
+    const TPropInfo* p = FAncestor->ClassType()->FindProperty(Prop->Name);
+    return p && p->Kind == Prop->Kind ? p : nullptr;
+}
+
+// The name the ancestor's reference would have in the descendant's stream.
+AnsiString TWriter::AncestorReferenceName(TComponent* Component) const {
+    if (!Component) return AnsiString();
+    if (Component == FRootAncestor) return "Owner";
+    if (Component->Name().IsEmpty()) return AnsiString();
+    if (Component->Owner() == FRootAncestor) return Component->Name();
+    TComponent* owner = Component->Owner();
+    if (owner && !owner->Name().IsEmpty()) return owner->Name() + "." + Component->Name();
+    return AnsiString();
+}
+
 void TWriter::WriteSubProperties(TPersistent* Instance, const AnsiString& Prefix) {
     // A prefix this long means a sub-object refers back to its holder.
     if (Prefix.Length() > 255) throw EWriteError("Sub-objects nested too deeply: " + Prefix.SubString(1, 64));
@@ -1264,13 +1296,16 @@ void TWriter::WriteSubProperties(TPersistent* Instance, const AnsiString& Prefix
 }
 
 void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
+    // Written against an ancestor, a value is written when it differs from
+    // the ancestor's, its default and an empty value included.
+    const TPropInfo* ancestor = AncestorProp(Prop);
     switch (Prop->Kind) {
     case tkInteger:
     case tkInt64:
     case tkEnumeration:
     case tkBool:
     case tkSet: {
-        if (Prop->IsDefaultValue(Instance)) return;
+        if (ancestor ? Prop->GetOrd(Instance) == ancestor->GetOrd(FAncestor) : Prop->IsDefaultValue(Instance)) return;
         Int64 v = Prop->GetOrd(Instance);
         WritePropName(Prop->Name);
         AnsiString ident;
@@ -1287,7 +1322,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
         return;
     }
     case tkFloat: {
-        if (Prop->IsDefaultValue(Instance)) return;
+        if (ancestor ? Prop->GetFloat(Instance) == ancestor->GetFloat(FAncestor) : Prop->IsDefaultValue(Instance)) return;
         long double v = Prop->GetFloat(Instance);
         WritePropName(Prop->Name);
         switch (Prop->FloatType) {
@@ -1300,7 +1335,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
     }
     case tkString: {
         AnsiString v = Prop->GetStr(Instance);
-        if (v.IsEmpty()) return;
+        if (ancestor ? v == ancestor->GetStr(FAncestor) : v.IsEmpty()) return;
         WritePropName(Prop->Name);
         WriteString(v);
         return;
@@ -1308,8 +1343,18 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
     case tkMethod: {
         TMethod m = Prop->GetMethod(Instance);
         // Only handlers of the root can be named and bound again.
-        if (!m.Code || !m.Data || m.Data != FLookupRoot) return;
-        const TMethodInfo* info = m.Data->ClassType()->FindMethod(m.Code);
+        const TMethodInfo* info =
+            m.Code && m.Data && m.Data == FLookupRoot ? m.Data->ClassType()->FindMethod(m.Code) : nullptr;
+        if (ancestor) {
+            const TMethod a = ancestor->GetMethod(FAncestor);
+            const TMethodInfo* aInfo = a.Code && a.Data && a.Data == FRootAncestor ? a.Data->ClassType()->FindMethod(a.Code) : nullptr;
+            if ((info ? info->Name : AnsiString()) == (aInfo ? aInfo->Name : AnsiString())) return;
+            if (!info) {
+                WritePropName(Prop->Name);
+                WriteValue(vaNil);
+                return;
+            }
+        }
         if (!info) return;
         WritePropName(Prop->Name);
         WriteIdent(info->Name);
@@ -1317,8 +1362,15 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
     }
     case tkComponent: {
         auto* c = dynamic_cast<TComponent*>(Prop->GetObject(Instance));
-        if (!c) return;
-        AnsiString name = ReferenceName(c);
+        AnsiString name = c ? ReferenceName(c) : AnsiString();
+        if (ancestor) {
+            if (name == AncestorReferenceName(dynamic_cast<TComponent*>(ancestor->GetObject(FAncestor)))) return;
+            if (name.IsEmpty()) {
+                WritePropName(Prop->Name);
+                WriteValue(vaNil);
+                return;
+            }
+        }
         if (name.IsEmpty()) return;
         WritePropName(Prop->Name);
         WriteIdent(name);
@@ -1327,7 +1379,10 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
     case tkClass: {
         TObject* o = Prop->GetObject(Instance);
         if (auto* collection = dynamic_cast<TCollection*>(o)) {
-            if (collection->Count() == 0) return;
+            // An emptied collection is written against an ancestor that has
+            // items: read back, it empties theirs.
+            auto* ancestorItems = ancestor ? dynamic_cast<TCollection*>(ancestor->GetObject(FAncestor)) : nullptr;
+            if (collection->Count() == 0 && (!ancestorItems || ancestorItems->Count() == 0)) return;
             WritePropName(Prop->Name);
             WriteCollection(collection);
         } else if (auto* sub = dynamic_cast<TPersistent*>(o); sub && !dynamic_cast<TComponent*>(o)) {

@@ -252,7 +252,12 @@ private:
     void WriteSubProperties(TPersistent* Instance, const AnsiString& Prefix);
     AnsiString ReferenceName(TComponent* Component) const;
 
+    // The property of the ancestor that Prop is written against, if any.
+    const TPropInfo* AncestorProp(const TPropInfo* Prop) const;
+    AnsiString AncestorReferenceName(TComponent* Component) const;
+
     AnsiString FPropPath;   // "Font." while writing a sub-object
+    TComponent* FRootAncestor = nullptr;   // the root's ancestor, when writing a descendant
 };
 
 // Binary form <-> text form; both read from Input's position and write at

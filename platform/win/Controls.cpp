@@ -257,7 +257,8 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
     c.Property("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
     c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true).Stored(&TControl::IsEnabledStored);
-    c.Property("Font", &TControl::Font);
+    // Nor is a font that follows the parent: read back, it would cut that link.
+    c.Property("Font", &TControl::Font).Stored([](const TControl& c) { return !c.ParentFont(); });
     c.Property("Hint", &TControl::Hint, &TControl::SetHint).Stored(&TControl::IsHintStored);
     c.Property("HelpContext", &TControl::HelpContext).Default(0);
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);

@@ -35,6 +35,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/StdEdit.h"
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
@@ -179,6 +180,48 @@ TEST(KwFormStreams, ControlsThatFollowTheirParentsColourStillFollowItAfterASaveA
 }
 
 // Controls made following their parent's colour write no colour of their own.
+// A control that takes its parent's font writes no font of its own: read
+// back, the font would cut the link, and the control would keep the size it
+// had when saved after the form's font changed.
+TEST(KwFormStreams, ControlsThatFollowTheirParentsFontStillFollowItAfterASaveAndALoad) {
+    RegisterClasses({TLabel::StaticClass()});
+    TForm form(nullptr);
+    static_cast<TComponent&>(form).SetName("Host");
+    form.Font()->SetSize(12);
+    auto* button = new TKwButton(&form);
+    static_cast<TComponent*>(button)->SetName("Button1");
+    button->SetParent(&form);
+    auto* label = new TKwLabel(&form);
+    static_cast<TComponent*>(label)->SetName("Label1");
+    label->SetParent(&form);
+    auto* own = new TKwCheckBox(&form);
+    static_cast<TComponent*>(own)->SetName("Own");
+    own->SetParent(&form);
+    own->Font()->SetStyle(TFontStyles() << fsBold);
+    ASSERT_TRUE(button->ParentFont() && label->ParentFont());
+    ASSERT_FALSE(own->ParentFont());
+
+    const std::string text = ComponentToText(&form);
+    const std::string buttonText = text.substr(text.find("object Button1"), text.find("object Label1") - text.find("object Button1"));
+    EXPECT_EQ(buttonText.find("Font."), std::string::npos) << buttonText;
+
+    std::unique_ptr<TForm> back = SavedAndLoaded(&form);
+    auto* button2 = dynamic_cast<TKwButton*>(back->FindComponent("Button1"));
+    auto* label2 = dynamic_cast<TKwLabel*>(back->FindComponent("Label1"));
+    auto* own2 = dynamic_cast<TKwCheckBox*>(back->FindComponent("Own"));
+    ASSERT_TRUE(button2 && label2 && own2);
+    EXPECT_TRUE(button2->ParentFont());
+    EXPECT_TRUE(label2->ParentFont());
+    EXPECT_FALSE(own2->ParentFont());
+    EXPECT_EQ(button2->Font()->Size(), 12);
+    EXPECT_TRUE(own2->Font()->Style().Contains(fsBold));
+    EXPECT_EQ(own2->Font()->Size(), 12);
+    back->Font()->SetSize(9);
+    EXPECT_EQ(button2->Font()->Size(), 9);
+    EXPECT_EQ(label2->Font()->Size(), 9);
+    EXPECT_EQ(own2->Font()->Size(), 12);
+}
+
 TEST(KwFormStreams, ADefaultControlWritesNoColourOfItsOwn) {
     for (TClass cls : {TKwProgressBar::StaticClass(), TKwStatusPane::StaticClass(), TKwLabel::StaticClass()}) {
         SCOPED_TRACE(cls->ClassName().c_str());
@@ -383,6 +426,76 @@ TEST(KwFormStreams, FrameStylesOfFramedControlsReadOnlyTheirElevenNames) {
     TForm host(nullptr);
     ComponentFromText(text("TKwBorder", "BorderOuter = fsFlatRounded"), &host);
     EXPECT_EQ(GetEnumProp(host.FindComponent("Probe"), "BorderOuter"), "fsFlatRounded");
+}
+
+// A form written against the form it inherits from holds only what differs
+// from it, its inherited controls marked so, and reads back over a form that
+// already holds the ancestor's controls: a caption cleared, a flag turned
+// back to its default and a reference removed in the descendant stay so.
+TEST(KwFormStreams, AFormWrittenAgainstItsAncestorReadsBackOverIt) {
+    RegisterClasses({TEdit::StaticClass()});
+    auto build = [](TForm* form) {
+        static_cast<TComponent*>(form)->SetName("Host");
+        auto* button = new TKwButton(form);
+        static_cast<TComponent*>(button)->SetName("Button1");
+        button->SetParent(form);
+        button->SetCaption("Go");
+        button->SetDefault(true);
+        auto* edit = new TEdit(form);
+        static_cast<TComponent*>(edit)->SetName("Edit1");
+        edit->SetParent(form);
+        auto* label = new TKwLabel(form);
+        static_cast<TComponent*>(label)->SetName("Label1");
+        label->SetParent(form);
+        label->SetCaption("&Name");
+        label->SetFocusControl(edit);
+        auto* tabs = new TKwCollectionTabControl(form);
+        static_cast<TComponent*>(tabs)->SetName("Tabs1");
+        tabs->SetParent(form);
+        tabs->Tabs()->Add()->SetCaption("One");
+        tabs->Tabs()->Add()->SetCaption("Two");
+    };
+    TForm ancestor(nullptr), form(nullptr);
+    build(&ancestor);
+    build(&form);
+    auto* button = dynamic_cast<TKwButton*>(form.FindComponent("Button1"));
+    button->SetCaption("");
+    button->SetDefault(false);
+    dynamic_cast<TKwLabel*>(form.FindComponent("Label1"))->SetFocusControl(nullptr);
+    dynamic_cast<TEdit*>(form.FindComponent("Edit1"))->SetWidth(200);
+    dynamic_cast<TKwCollectionTabControl*>(form.FindComponent("Tabs1"))->Tabs()->Clear();
+    auto* added = new TKwCheckBox(&form);
+    static_cast<TComponent*>(added)->SetName("Added");
+    added->SetParent(&form);
+    added->SetCaption("Added");
+
+    TMemoryStream binary;
+    {
+        TWriter w(&binary);
+        w.WriteDescendent(&form, &ancestor);
+    }
+    binary.SetPosition(0);
+    TMemoryStream textStream;
+    ObjectBinaryToText(&binary, &textStream);
+    const std::string text(static_cast<const char*>(textStream.Memory()), static_cast<std::size_t>(textStream.Size()));
+    EXPECT_NE(text.find("inherited Button1: TKwButton"), std::string::npos) << text;
+    EXPECT_NE(text.find("object Added: TKwCheckBox"), std::string::npos) << text;
+    // Equal to the ancestor: left out.
+    EXPECT_EQ(text.find("Caption = '&Name'"), std::string::npos) << text;
+
+    TForm back(nullptr);
+    ComponentFromText(ComponentToText(&ancestor), &back);
+    ASSERT_NO_THROW(ComponentFromText(text, &back)) << text;
+    auto* button2 = dynamic_cast<TKwButton*>(back.FindComponent("Button1"));
+    auto* label2 = dynamic_cast<TKwLabel*>(back.FindComponent("Label1"));
+    ASSERT_TRUE(button2 && label2);
+    EXPECT_EQ(std::string(button2->Caption().c_str()), "");
+    EXPECT_FALSE(button2->Default());
+    EXPECT_EQ(std::string(label2->Caption().c_str()), "&Name");
+    EXPECT_EQ(label2->FocusControl(), nullptr);
+    EXPECT_EQ(dynamic_cast<TEdit*>(back.FindComponent("Edit1"))->Width(), 200);
+    EXPECT_NE(back.FindComponent("Added"), nullptr);
+    EXPECT_EQ(dynamic_cast<TKwCollectionTabControl*>(back.FindComponent("Tabs1"))->Tabs()->Count(), 0);
 }
 
 }  // namespace
