@@ -756,6 +756,23 @@ TEST_F(KwTabsTest, HiddenTabsAndPageOrder) {
 // once, before and after the user picks it.
 // A tab's data taken from a sheet by a caller's Assign holds what the sheet's
 // tab shows; what knows nothing of sheets still refuses one.
+// A tab's data assigned from Source holds its disabled, hidden tab with
+// these values; a font still refuses Source.
+void ExpectTheTabIn(TPersistent* Source, const char* Caption, TColor Color, const char* Hint, int ImageIndex,
+                    int DisabledIndex) {
+    TKwTabData data;
+    data.Assign(Source);
+    EXPECT_EQ(std::string(data.Caption.c_str()), Caption);
+    EXPECT_EQ(data.Color, Color);
+    EXPECT_FALSE(data.Enabled);
+    EXPECT_FALSE(data.Visible);
+    EXPECT_EQ(std::string(data.Hint.c_str()), Hint);
+    EXPECT_EQ(data.ImageIndex, ImageIndex);
+    EXPECT_EQ(data.DisabledIndex, DisabledIndex);
+    TFont font;
+    EXPECT_THROW(font.Assign(Source), EConvertError);
+}
+
 TEST_F(KwTabsTest, ATabsDataAssignedFromASheetHoldsItsTab) {
     TKwTabSheet sheet(nullptr);
     sheet.SetCaption("Wires");
@@ -765,17 +782,7 @@ TEST_F(KwTabsTest, ATabsDataAssignedFromASheetHoldsItsTab) {
     sheet.SetHint("Wire constants");
     sheet.SetImageIndex(3);
     sheet.SetDisabledIndex(4);
-    TKwTabData data;
-    data.Assign(&sheet);
-    EXPECT_EQ(std::string(data.Caption.c_str()), "Wires");
-    EXPECT_EQ(data.Color, clRed);
-    EXPECT_FALSE(data.Enabled);
-    EXPECT_FALSE(data.Visible);
-    EXPECT_EQ(std::string(data.Hint.c_str()), "Wire constants");
-    EXPECT_EQ(data.ImageIndex, 3);
-    EXPECT_EQ(data.DisabledIndex, 4);
-    TFont font;
-    EXPECT_THROW(font.Assign(&sheet), EConvertError);
+    ExpectTheTabIn(&sheet, "Wires", clRed, "Wire constants", 3, 4);
 }
 
 TEST_F(KwTabsTest, ATabsDataAssignedFromACollectionItemHoldsItsTab) {
@@ -788,17 +795,7 @@ TEST_F(KwTabsTest, ATabsDataAssignedFromACollectionItemHoldsItsTab) {
     item->SetHint("All coolers");
     item->SetImageIndex(2);
     item->SetDisabledIndex(5);
-    TKwTabData data;
-    data.Assign(item);
-    EXPECT_EQ(std::string(data.Caption.c_str()), "Coolers");
-    EXPECT_EQ(data.Color, clLime);
-    EXPECT_FALSE(data.Enabled);
-    EXPECT_FALSE(data.Visible);
-    EXPECT_EQ(std::string(data.Hint.c_str()), "All coolers");
-    EXPECT_EQ(data.ImageIndex, 2);
-    EXPECT_EQ(data.DisabledIndex, 5);
-    TFont font;
-    EXPECT_THROW(font.Assign(item), EConvertError);
+    ExpectTheTabIn(item, "Coolers", clLime, "All coolers", 2, 5);
 }
 
 TEST_F(KwTabsTest, ColouringASheetInCodeColoursItsTab) {
