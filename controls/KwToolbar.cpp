@@ -35,6 +35,8 @@ TKwToolbarControl* TKwToolbarControlList::Get(int Index) const {
 
 void TKwToolbarControlList::Put(int Index, TKwToolbarControl* Entry) {
     if (Index < 0 || Index >= Count()) ListIndexError(Index);
+    // Putting back the entry already there must not free it.
+    if (FItems[static_cast<size_t>(Index)].get() == Entry) return;
     FItems[static_cast<size_t>(Index)].reset(Entry);
 }
 

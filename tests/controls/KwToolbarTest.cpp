@@ -314,6 +314,33 @@ protected:
     TKwRegIniFile* FStore = nullptr;
 };
 
+// Putting an entry in a place: the entry already there stays alive and in
+// use; another entry takes the place, and the layout follows the list.
+TEST_F(KwToolbarTest, PuttingAnEntryTakesItsPlaceInTheOrder) {
+    FBar->SetWidth(200);
+    TKwToolButton* a = AddButton("A");
+    TKwToolButton* b = AddButton("B");
+    TKwToolbarControlList* list = FBar->ControlList();
+    list->Put(1, list->Get(1));
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Get(1)->Control, b);
+    EXPECT_EQ(list->Get(1)->ControlName, "B");
+    FBar->Realign();
+    EXPECT_EQ(At(b), TPoint(29, 2));
+
+    auto* entry = new TKwToolbarControl();
+    entry->Control = a;
+    entry->ControlName = "A";
+    list->Put(1, entry);
+    auto* first = new TKwToolbarControl();
+    first->Control = b;
+    first->ControlName = "B";
+    list->Put(0, first);
+    FBar->Realign();
+    EXPECT_EQ(At(b), TPoint(4, 2));
+    EXPECT_EQ(At(a), TPoint(29, 2));
+}
+
 // A stored control list names the bar's order: only the named children join
 // it (a name that finds no control is skipped), and a child left out keeps
 // the place it was stored at.
