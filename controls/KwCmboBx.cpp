@@ -331,11 +331,11 @@ bool TKwCustomComboBox::FindListItem(const AnsiString& S) {
 
 void TKwCustomComboBox::UpdateSearchStr(bool Complete) {
     if (Style() != csDropDown) return;
-    if (FEnterPressed) {
+    // A text set while Enter is handled is completed from what was typed.
+    if (FEnterPressed)
         FEnterPressed = false;
-        return;
-    }
-    FSearchText = Text();
+    else
+        FSearchText = Text();
     // An empty text begins every item: it selects none. An item's own text
     // picks that item, not an earlier one it begins.
     if (!Complete || FSearchText.IsEmpty() || !HandleAllocated()) return;
@@ -516,10 +516,17 @@ void TKwCustomComboBox::EditWndProc(TMessage& Message) {
         // Shortcuts and dialog keys first, as for any other key.
         if (Perform(CN_CHAR, Message.WParam, Message.LParam) != 0) return;
         if (!ControlAlive(this)) return;
-        if (EditChar(Message)) return;
+        const bool enter = Message.WParam == VK_RETURN;
+        const bool swallowed = EditChar(Message);
         if (!ControlAlive(this)) return;
-        DefaultEditHandler(Message);
-        FSkipCompletion = false;
+        if (!swallowed) {
+            DefaultEditHandler(Message);
+            if (!ControlAlive(this)) return;
+            FSkipCompletion = false;
+        }
+        // The Enter's mark covers the key's own handling only: a text the
+        // program sets later is completed as it reads.
+        if (enter) FEnterPressed = false;
         return;
     }
     case WM_CUT:

@@ -437,6 +437,46 @@ TEST_F(KwCmboBxTest, TextOutsideTheListIsReportedOnLeaving) {
     EXPECT_TRUE(FSink.events.empty());
 }
 
+// Enter keeps what was typed as the search for a text set while the key is
+// handled (a key-press handler dropping the suggested tail gets it back,
+// still selected); a text set after the key is completed afresh.
+TEST_F(KwCmboBxTest, EnterKeepsTheTypedSearchOnlyWhileTheKeyIsHandled) {
+    TKwComboBox* combo = NewCombo({"apple", "apricot", "banana"});
+    struct TTrim : TObject {
+        TKwComboBox* Combo = nullptr;
+        void KeyPress(TObject*, char& Key) {
+            if (Key == '\r') Combo->SetText(Combo->Text().SubString(1, Combo->SelStart()));
+        }
+    } trim;
+    trim.Combo = combo;
+    combo->OnKeyPress = TKeyPressEvent(&trim, &TTrim::KeyPress);
+    const auto enter = [&] {
+        InputKey(VK_RETURN, true, '\r');
+        InputKey(VK_RETURN, false);
+        Settle();
+    };
+    Type("ap");
+    ASSERT_EQ(combo->Text(), "apple");
+    enter();
+    EXPECT_EQ(combo->Text(), "apple") << "the typed part completed again";
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->SelStart(), 2);
+    EXPECT_EQ(combo->SelLength(), 3);
+    Type("r");
+    EXPECT_EQ(combo->Text(), "apricot") << "typing goes on from the kept search";
+
+    combo->OnKeyPress = TKeyPressEvent();
+    enter();
+    Type("x");
+    ASSERT_EQ(combo->Text(), "aprx");
+    combo->SetText("ban");
+    Settle();
+    EXPECT_EQ(combo->Text(), "banana") << "not held back by the Enter typed before";
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->SelStart(), 3);
+    EXPECT_EQ(combo->SelLength(), 3);
+}
+
 TEST_F(KwCmboBxTest, ValuesStandApartFromTheTexts) {
     TKwComboBox* combo = NewCombo({"a", "b"}, csDropDownList);
     combo->Values()->Add("x");
