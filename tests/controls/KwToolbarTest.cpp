@@ -161,6 +161,103 @@ TEST_F(KwToolbarTest, VerticalColumns) {
     EXPECT_EQ(FBar->Width(), 25 + 2 + 2) << "columns by the row height, the top margin and 2";
 }
 
+// The margins place the first control and end the room of a row (or column),
+// the top margin offsets the rows, and both enter the size the bar takes.
+TEST_F(KwToolbarTest, TheMarginsPlaceTheControlsAndSizeTheBar) {
+    struct Case {
+        const char* name;
+        TOrientation orientation;
+        TAlign align;
+        int width, height, margin, topMargin;
+        TPoint a, b;
+        int barWidth, barHeight;
+    } cases[] = {
+        {"rows, room ends at the margin", orHorizontal, alNone, 60, 32, 10, 5, {10, 5}, {10, 30}, 60, 25 * 2 + 2 * 5},
+        {"rows, both fit", orHorizontal, alNone, 60, 32, 4, 5, {4, 5}, {29, 5}, 60, 25 + 2 * 5},
+        {"rows docked left", orHorizontal, alLeft, 60, 32, 7, 0, {7, 0}, {7, 25}, 7 + 32, 300},
+        {"columns", orVertical, alNone, 40, 60, 6, 3, {6, 6}, {31, 6}, 40, 6 + 31},
+        {"columns docked left", orVertical, alLeft, 40, 60, 6, 3, {6, 6}, {6, 31}, 25 + 3 + 2, 300},
+    };
+    for (const Case& c : cases) {
+        auto* bar = new TKwToolbar(FForm);
+        bar->SetParent(FForm);
+        bar->SetAlign(alNone);
+        bar->SetOrientation(c.orientation);
+        bar->SetBounds(0, 0, c.width, c.height);
+        bar->SetMargin(c.margin);
+        bar->SetTopMargin(c.topMargin);
+        auto* a = new TKwToolButton(FForm);
+        a->SetParent(bar);
+        auto* b = new TKwToolButton(FForm);
+        b->SetParent(bar);
+        bar->SetAlign(c.align);
+        Settle();
+        EXPECT_EQ(At(a), c.a) << c.name;
+        EXPECT_EQ(At(b), c.b) << c.name;
+        EXPECT_EQ(bar->Width(), c.barWidth) << c.name;
+        EXPECT_EQ(bar->Height(), c.barHeight) << c.name;
+        delete bar;
+    }
+
+    // Without wrapping the overflow button comes when the last control ends
+    // inside the right margin, and goes when a smaller margin leaves room.
+    AddButton("A");
+    AddButton("B");
+    FBar->SetWidth(80);
+    FBar->SetWrapControls(false);
+    FBar->SetMargin(20);
+    EXPECT_TRUE(FBar->ShowToolbarPopupButton()) << "B ends at 70, past 80 - 20";
+    FBar->SetMargin(10);
+    EXPECT_FALSE(FBar->ShowToolbarPopupButton()) << "B ends at 60, within 80 - 10";
+}
+
+class TSizeLogForm : public TForm {
+public:
+    explicit TSizeLogForm(TComponent* AOwner) : TForm(AOwner) {}
+    std::vector<std::pair<WPARAM, LPARAM>> Sizes;
+    void Dispatch(TMessage& Message) override {
+        if (Message.Msg == WM_SIZE) Sizes.emplace_back(Message.WParam, Message.LParam);
+        TForm::Dispatch(Message);
+    }
+};
+
+// A bar that resized itself tells its form to realign in the state the form
+// is in, so a maximised or minimised form stays so; a bar that does not size
+// itself, or sits on a hidden form, tells nothing.
+TEST_F(KwToolbarTest, TheFormIsToldToRealignInTheStateItIsIn) {
+    auto* form = new TSizeLogForm(nullptr);
+    FOwned.push_back(form);
+    form->SetBounds(50, 50, 300, 200);
+    auto* bar = new TKwToolbar(form);
+    bar->SetParent(form);
+    form->Show();
+    Settle();
+    int margin = 3;
+    const auto relayout = [&](TWindowState state) {
+        form->SetWindowState(state);
+        Settle();
+        form->Sizes.clear();
+        bar->SetTopMargin(++margin);
+        Settle();
+    };
+    const std::pair<TWindowState, WPARAM> states[] = {
+        {wsNormal, SIZE_RESTORED}, {wsMaximized, SIZE_MAXIMIZED}, {wsMinimized, SIZE_MINIMIZED}, {wsNormal, SIZE_RESTORED}};
+    for (const auto& [state, kind] : states) {
+        relayout(state);
+        ASSERT_EQ(form->Sizes.size(), 1u) << state;
+        EXPECT_EQ(form->Sizes[0].first, kind) << state;
+        EXPECT_EQ(form->Sizes[0].second, MAKELPARAM(form->Width(), form->Height())) << state;
+        EXPECT_EQ(form->WindowState(), state);
+    }
+    bar->SetAutoResize(false);
+    relayout(wsNormal);
+    EXPECT_TRUE(form->Sizes.empty()) << "no size of its own";
+    bar->SetAutoResize(true);
+    form->Hide();
+    relayout(wsNormal);
+    EXPECT_TRUE(form->Sizes.empty()) << "a hidden form";
+}
+
 // Scaling the form scales the rows with the buttons, so a doubled button
 // still sits inside its row and the bar grows to hold it.
 TEST_F(KwToolbarTest, ScalingTheFormScalesTheRows) {
