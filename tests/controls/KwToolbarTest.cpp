@@ -144,6 +144,32 @@ TEST_F(KwToolbarTest, TheOverflowButtonGoesWhenTheBarWrapsOrTurns) {
     }
 }
 
+// The overflow button wears the bar's colour: a bar painted anew paints it
+// anew, and moved with the bar's right edge it leaves nothing behind.
+TEST_F(KwToolbarTest, TheOverflowButtonIsRepaintedWithTheBar) {
+    for (const char* name : {"A", "B", "C", "D"}) AddButton(name);
+    FBar->SetWrapControls(false);
+    Settle();
+    ASSERT_TRUE(FBar->ShowToolbarPopupButton());
+    const auto pixel = [&](int x, int y) {
+        FlushPaint();
+        return GetWindowPixel(FForm->Handle(), x, y);
+    };
+    const unsigned face = pixel(48, 3);
+    FBar->SetColor(clYellow);
+    Settle();
+    EXPECT_EQ(pixel(48, 3), static_cast<unsigned>(ColorToRGB(clYellow))) << "inside the button's frame";
+    EXPECT_NE(pixel(48, 3), face);
+    for (int width : {90, 50}) {
+        FBar->SetWidth(width);
+        Settle();
+        ASSERT_EQ(FBar->PopupButton()->Left(), width - 14);
+        EXPECT_EQ(pixel(width - 14 + 7, 29 - 9), 0u) << width << ": the chevron where the button is now";
+        EXPECT_EQ(pixel(width - 14 + 2, 3), static_cast<unsigned>(ColorToRGB(clYellow))) << width;
+        EXPECT_NE(pixel(46 + 7, 29 - 9), 0u) << width << ": none where it was";
+    }
+}
+
 TEST_F(KwToolbarTest, VerticalColumns) {
     FBar->SetOrientation(orVertical);
     FBar->SetAutoResize(false);
