@@ -525,6 +525,44 @@ TEST(KwCmboBxStream, FlatButtonsAreWrittenOnlyWhereNoControllerGovernsThem) {
     EXPECT_NE(written.find("FlatButtonColor = clAqua"), std::string::npos) << written;
 }
 
+// Older forms name the hot-track look "FrameFlat" (a status frame, lowered
+// when hot), the hot style "FrameFocusStyle" and a dropped "FrameFlatStyle":
+// they are read into today's properties and never written again.
+TEST_F(KwCmboBxTest, ObsoleteFramePropertiesOfAnOlderFormAreReadIntoTodaysOnes) {
+    const TSides all = AllSides;
+    struct Case {
+        const char* lines;
+        bool hotTrack, visible;
+        TFrameStyle style, hotStyle;
+        TSides sides;
+    } cases[] = {
+        {"FrameFlat = True", true, true, fsStatus, fsLowered, all},
+        {"FrameSides = [sdTop]\n    FrameFlat = True", true, true, fsStatus, fsLowered, TSides() << sdTop},
+        {"FrameFlat = False", false, false, fsFlat, fsFlatBold, all},
+        {"FrameFocusStyle = fsButtonDown", false, false, fsFlat, fsButtonDown, all},
+        {"FrameFocusStyle = fsButtonDown\n    FrameFlat = True", true, true, fsStatus, fsLowered, all},
+        {"FrameFlatStyle = fsFlat", false, false, fsFlat, fsFlatBold, all},
+    };
+    for (const Case& c : cases) {
+        auto* form = NewForm<TForm>(nullptr);
+        FOwned.push_back(form);
+        ComponentFromText(std::string("object F: TForm\n  object C: TKwComboBox\n    Left = 8\n    ") + c.lines +
+                              "\n  end\nend\n",
+                          form);
+        auto* combo = dynamic_cast<TKwComboBox*>(form->FindComponent("C"));
+        ASSERT_NE(combo, nullptr) << c.lines;
+        EXPECT_EQ(combo->FrameHotTrack(), c.hotTrack) << c.lines;
+        EXPECT_EQ(combo->FrameVisible(), c.visible) << c.lines;
+        EXPECT_EQ(combo->Ctl3D, !c.visible) << c.lines << ": the custom frame replaces the 3D one";
+        EXPECT_EQ(combo->FrameStyle(), c.style) << c.lines;
+        EXPECT_EQ(combo->FrameHotStyle(), c.hotStyle) << c.lines;
+        EXPECT_TRUE(combo->FrameSides() == c.sides) << c.lines;
+        const std::string written = ComponentToText(form);
+        for (const char* old : {"FrameFlat", "FrameFocusStyle"})
+            EXPECT_EQ(written.find(old), std::string::npos) << c.lines << "\n" << written;
+    }
+}
+
 TEST_F(KwCmboBxTest, FormResourcePlacesReadOnlyAndListOnlyCombos) {
     auto* form = NewForm<TComboForm>(nullptr);
     FForm = form;
