@@ -314,6 +314,7 @@ bool TKwPopupPanel::Popup(TControl* Control, int X, int Y) {
     try {
         DoPopup();
         HandleNeeded();
+        RecreateWnd();
         SizeToControls();
         FPopupWindow = new TKwPopup(this);
         FPopupWindow->SetBorderOuter(BorderOuter());
@@ -418,7 +419,16 @@ void TKwPopup::Close() {
 }
 
 void TKwPopup::Cancel() {
+    FClosePosted = true;
     if (HandleAllocated()) PostMessage(WindowHandle(), CM_KWPOPUPCLOSE, 0, 0);
+}
+
+// The window re-created with its form (the form's border changed while the
+// drop-down is up) loses what was posted to the old one: a close on its way
+// is posted again, or the loop would wait for it for ever.
+void TKwPopup::CreateWnd() {
+    inherited::CreateWnd();
+    if (FClosePosted) PostMessage(WindowHandle(), CM_KWPOPUPCLOSE, 0, 0);
 }
 
 void TKwPopup::WndProc(TMessage& Message) {
@@ -427,6 +437,7 @@ void TKwPopup::WndProc(TMessage& Message) {
     case WM_NCACTIVATE: Message.Result = 0; return;
     case WM_SYSCOMMAND: Cancel(); return;
     case CM_KWPOPUPCLOSE:
+        FClosePosted = false;
         // Dispatched by another message loop (a handler's own) while ours
         // still runs: ours ends on it and posts it again to free the window.
         if (FLooping) {
@@ -503,7 +514,9 @@ bool TKwPopup::Popup(TControl* Control, TAlignment Alignment, int X, int Y) {
     }
     HandleNeeded();
     SetBounds(left, top, w, h);
-    SetWindowPos(WindowHandle(), nullptr, left, top, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
+    // Above every other window of the program, stay-on-top forms included:
+    // the drop-down belongs to the active form and is shown only while it is.
+    SetWindowPos(WindowHandle(), HWND_TOPMOST, left, top, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     // Through the property, so the controls moved in while the window was
     // hidden are shown with it.
     SetVisible(true);
@@ -565,6 +578,7 @@ void TKwPopup::RunLoop() {
         }
         switch (m.message) {
         case CM_KWPOPUPCLOSE:
+        FClosePosted = false;
             if (m.hwnd == WindowHandle()) return;
             break;
         case WM_KILLFOCUS: return;

@@ -86,6 +86,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
     bool IsTopLevelWindow() const override { return true; }
 
 private:
@@ -99,6 +100,7 @@ private:
     bool FCancelled = true;
     bool FLooping = false;
     bool FCloseArrived = false;
+    bool FClosePosted = false;   // a close message is on its way to the window
 };
 
 // A date from what a user typed: any separators, day and month without

@@ -208,3 +208,80 @@ TEST(KwPopupsOnX, ADropDownAfterAnotherFormWasFreedStaysUpUnderTwm) {
     EXPECT_TRUE(picked) << "the drop-down ended before its Done button was clicked";
     delete form;
 }
+
+namespace {
+
+constexpr const char* OnTopTitle = "kw stay-on-top form on x";
+
+// A drop-down opened under a control of the active form, where a stay-on-top
+// form of the program covers the place it opens at: the drop-down shows above
+// that form, so a click on its Done button picks.
+void DropDownAboveAStayOnTopForm(const char* windowManager) {
+    if (!xdisplay::InChild()) {
+        const xdisplay::ChildRun run = xdisplay::RunOnX(windowManager);
+        if (!run.Ran) GTEST_SKIP() << run.Why;
+        EXPECT_EQ(run.Status, 0);
+        return;
+    }
+    TForm* form = NewForm<TForm>(nullptr);
+    form->SetCaption(FirstTitle);
+    form->SetBounds(100, 100, 400, 300);
+    auto* caller = new TEdit(form);
+    caller->SetParent(form);
+    caller->SetBounds(20, 20, 200, 21);
+    auto* panel = new TKwPopupPanel(form);
+    panel->SetParent(form);
+    auto* done = new TButton(form);
+    done->SetParent(panel);
+    done->SetCaption("Done");
+    done->SetBounds(4, 4, 100, 30);
+    done->OnClick = TNotifyEvent(panel, &TKwPopupPanel::Close);
+    DoneWatch watch;
+    watch.Panel = panel;
+    watch.Done = done;
+    auto* timer = new TTimer(form);
+    timer->SetInterval(50);
+    timer->SetOnTimer(TNotifyEvent(&watch, &DoneWatch::Tick));
+    form->Show();
+    WaitMapped(FirstTitle);
+    const RECT placed = xdisplay::Settled(form->Handle());
+
+    TForm* onTop = NewForm<TForm>(nullptr);
+    onTop->SetCaption(OnTopTitle);
+    onTop->SetFormStyle(fsStayOnTop);
+    onTop->SetBounds(placed.left + 40, placed.top + 50, 260, 160);
+    onTop->Show();
+    WaitMapped(OnTopTitle);
+    xdisplay::Settled(onTop->Handle());
+    // The user goes back to the first form (a click on a place of it the
+    // stay-on-top form leaves free) and the drop-down opens from its edit.
+    Xdotool("mousemove " + At(placed.left + 360, placed.top + 260));
+    xdisplay::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    Xdotool("click 1");
+    xdisplay::PumpUntil([] { return false; }, std::chrono::milliseconds(700));
+    caller->SetFocus();
+
+    std::atomic<bool> clicked{false};
+    std::thread user([&] {
+        xdisplay::WaitFor([&] { return watch.Up.load(); }, std::chrono::milliseconds(30000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        Xdotool("mousemove " + At(watch.X, watch.Y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        Xdotool("click 1");
+        clicked = true;
+    });
+    const bool picked = panel->Popup(caller);
+    const bool wasUp = watch.Up.load();
+    watch.Up = true;   // a drop-down that never came up lets the user's side finish
+    xdisplay::PumpUntil([&] { return clicked.load(); }, std::chrono::milliseconds(60000));
+    user.join();
+    EXPECT_TRUE(wasUp) << "the drop-down was never seen";
+    EXPECT_TRUE(picked) << "the click on Done did not reach the drop-down";
+    delete onTop;
+    delete form;
+}
+
+}  // namespace
+
+TEST(KwPopupsOnX, TheDropDownShowsAboveAStayOnTopFormUnderOpenbox) { DropDownAboveAStayOnTopForm("openbox"); }
+TEST(KwPopupsOnX, TheDropDownShowsAboveAStayOnTopFormUnderTwm) { DropDownAboveAStayOnTopForm("twm"); }

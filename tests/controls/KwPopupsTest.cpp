@@ -385,6 +385,75 @@ TEST_F(KwPopupTest, AnAutoSizedDropDownFitsItsControls) {
     EXPECT_EQ(drop.Right, 300) << "right-justified under the caller";
 }
 
+// A stay-on-top form of the program covering the place the drop-down opens
+// at: the drop-down shows above it, so a click on its button picks.
+TEST_F(KwPopupTest, TheDropDownShowsAboveAStayOnTopForm) {
+    auto* onTop = NewForm<TForm>(nullptr);
+    FOwned.push_back(onTop);
+    onTop->SetBorderStyle(bsNone);
+    onTop->SetFormStyle(fsStayOnTop);
+    onTop->SetBounds(120, 180, 300, 200);
+    onTop->Show();
+    Settle();
+    FForm->SetFocus();
+    FCaller->SetFocus();
+    Settle();
+    FChild->OnClick = TNotifyEvent(FPanel, &TKwPopupPanel::Close);
+    bool stillUp = false;
+    FActor->Later([&] {
+        const TPoint p = FChild->ClientToScreen(TPoint(30, 12));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        FActor->Later([&] {
+            stillUp = FPanel->GetActive() && IsWindowVisible(FPanel->PopupWindow()->Handle());
+            if (stillUp) Key(VK_ESCAPE);   // end it, so that the test fails rather than hangs
+        });
+    });
+    EXPECT_TRUE(FPanel->Popup(FCaller)) << "the click went to the stay-on-top form";
+}
+
+// The caller's form re-created while its drop-down is up (its border changed
+// by the program) takes the panel's window with it, which closes the
+// drop-down as picked: it must not stay up with its close lost, nor take a
+// later Esc for a pick.
+TEST_F(KwPopupTest, TheFormReCreatedWhileTheDropDownIsUpClosesIt) {
+    FCaller->SetFocus();
+    Settle();
+    bool stillUp = false;
+    FActor->Later([&] {
+        FForm->SetBorderStyle(bsSingle);
+        FActor->Later([&] {
+            FActor->Later([&] {
+                stillUp = FPanel->GetActive();
+                if (stillUp) Key(VK_ESCAPE);   // end it, so that the test fails rather than hangs
+            });
+        });
+    });
+    EXPECT_TRUE(FPanel->Popup(FCaller));
+    EXPECT_FALSE(stillUp);
+    EXPECT_EQ(FChild->Parent(), FPanel);
+    Settle();
+    EXPECT_EQ(FPanel->ComponentCount(), 0) << "the drop-down window is freed";
+}
+
+// Each drop-down gets a fresh panel window, made after OnPopup.
+TEST_F(KwPopupTest, EachDropDownReCreatesThePanelsWindow) {
+    FPanel->HandleNeeded();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const HWND before = FPanel->Handle();
+        HWND during = nullptr;
+        FActor->Later([&] {
+            during = FPanel->Handle();
+            FPanel->Close();
+        });
+        EXPECT_TRUE(FPanel->Popup(FCaller));
+        EXPECT_NE(during, before);
+        EXPECT_TRUE(IsWindow(during));
+    }
+}
+
 TEST_F(KwPopupTest, TheLoopEndsWhenItsCallerIsFreed) {
     FActor->Later([&] {
         delete FCaller;
