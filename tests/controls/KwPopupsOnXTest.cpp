@@ -123,6 +123,28 @@ struct DoneWatch : TObject {
     }
 };
 
+// The drop-down of Panel opened from Caller, and the user moving onto its
+// Done button once the watch sees it up, resting there HoverMs and clicking;
+// what Popup answered.
+bool PopupAndClickDone(TKwPopupPanel* Panel, TControl* Caller, DoneWatch& Watch, int HoverMs) {
+    std::atomic<bool> clicked{false};
+    std::thread user([&] {
+        xdisplay::WaitFor([&] { return Watch.Up.load(); }, std::chrono::milliseconds(30000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        Xdotool("mousemove " + At(Watch.X, Watch.Y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(HoverMs));
+        Xdotool("click 1");
+        clicked = true;
+    });
+    const bool picked = Panel->Popup(Caller);
+    const bool wasUp = Watch.Up.load();
+    Watch.Up = true;   // a drop-down that never came up lets the user's side finish
+    xdisplay::PumpUntil([&] { return clicked.load(); }, std::chrono::milliseconds(60000));
+    user.join();
+    EXPECT_TRUE(wasUp) << "the drop-down was never seen";
+    return picked;
+}
+
 void WaitMapped(const char* title) {
     const std::string search = "xdotool search --onlyvisible --name '^" + std::string(title) + "$' >/dev/null 2>&1";
     ASSERT_TRUE(xdisplay::PumpUntil([&] { return std::system(search.c_str()) == 0; }, std::chrono::milliseconds(30000)))
@@ -190,22 +212,8 @@ TEST(KwPopupsOnX, ADropDownAfterAnotherFormWasFreedStaysUpUnderTwm) {
     Xdotool("mousemove " + At(placed.left + 300, placed.top + 200));
     caller->SetFocus();
 
-    std::atomic<bool> done1{false};
-    std::thread user([&] {
-        xdisplay::WaitFor([&] { return watch.Up.load(); }, std::chrono::milliseconds(30000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        Xdotool("mousemove " + At(watch.X, watch.Y));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        Xdotool("click 1");
-        done1 = true;
-    });
-    const bool picked = panel->Popup(caller);
-    const bool wasUp = watch.Up.load();
-    watch.Up = true;   // a drop-down that never came up lets the user's side finish
-    xdisplay::PumpUntil([&] { return done1.load(); }, std::chrono::milliseconds(60000));
-    user.join();
-    EXPECT_TRUE(wasUp) << "the drop-down was never seen";
-    EXPECT_TRUE(picked) << "the drop-down ended before its Done button was clicked";
+    EXPECT_TRUE(PopupAndClickDone(panel, caller, watch, 1500))
+        << "the drop-down ended before its Done button was clicked";
     delete form;
 }
 
@@ -261,22 +269,7 @@ void DropDownAboveAStayOnTopForm(const char* windowManager) {
     xdisplay::PumpUntil([] { return false; }, std::chrono::milliseconds(700));
     caller->SetFocus();
 
-    std::atomic<bool> clicked{false};
-    std::thread user([&] {
-        xdisplay::WaitFor([&] { return watch.Up.load(); }, std::chrono::milliseconds(30000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        Xdotool("mousemove " + At(watch.X, watch.Y));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        Xdotool("click 1");
-        clicked = true;
-    });
-    const bool picked = panel->Popup(caller);
-    const bool wasUp = watch.Up.load();
-    watch.Up = true;   // a drop-down that never came up lets the user's side finish
-    xdisplay::PumpUntil([&] { return clicked.load(); }, std::chrono::milliseconds(60000));
-    user.join();
-    EXPECT_TRUE(wasUp) << "the drop-down was never seen";
-    EXPECT_TRUE(picked) << "the click on Done did not reach the drop-down";
+    EXPECT_TRUE(PopupAndClickDone(panel, caller, watch, 1000)) << "the click on Done did not reach the drop-down";
     delete onTop;
     delete form;
 }
