@@ -123,6 +123,35 @@ struct DoneWatch : TObject {
     }
 };
 
+// The first form at its place with the edit a drop-down opens from, and the
+// drop-down's panel on it (shown by nobody yet).
+TKwPopupPanel* FormWithADropDown(TForm*& Form, TEdit*& Caller) {
+    Form = NewForm<TForm>(nullptr);
+    Form->SetCaption(FirstTitle);
+    Form->SetBounds(100, 100, 400, 300);
+    Caller = new TEdit(Form);
+    Caller->SetParent(Form);
+    Caller->SetBounds(20, 20, 200, 21);
+    auto* panel = new TKwPopupPanel(Form);
+    panel->SetParent(Form);
+    return panel;
+}
+
+// A Done button at Bounds on Panel that closes it, and Watch told where it is
+// while the drop-down is up (a timer of Form asks every 50 ms).
+void AddDoneButton(TForm* Form, TKwPopupPanel* Panel, const TRect& Bounds, DoneWatch& Watch) {
+    auto* done = new TButton(Form);
+    done->SetParent(Panel);
+    done->SetCaption("Done");
+    done->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+    done->OnClick = TNotifyEvent(Panel, &TKwPopupPanel::Close);
+    Watch.Panel = Panel;
+    Watch.Done = done;
+    auto* timer = new TTimer(Form);
+    timer->SetInterval(50);
+    timer->SetOnTimer(TNotifyEvent(&Watch, &DoneWatch::Tick));
+}
+
 // The drop-down of Panel opened from Caller, and the user moving onto its
 // Done button once the watch sees it up, resting there HoverMs and clicking;
 // what Popup answered.
@@ -163,14 +192,9 @@ TEST(KwPopupsOnX, ADropDownAfterAnotherFormWasFreedStaysUpUnderTwm) {
         EXPECT_EQ(run.Status, 0);
         return;
     }
-    TForm* form = NewForm<TForm>(nullptr);
-    form->SetCaption(FirstTitle);
-    form->SetBounds(100, 100, 400, 300);
-    auto* caller = new TEdit(form);
-    caller->SetParent(form);
-    caller->SetBounds(20, 20, 200, 21);
-    auto* panel = new TKwPopupPanel(form);
-    panel->SetParent(form);
+    TForm* form = nullptr;
+    TEdit* caller = nullptr;
+    TKwPopupPanel* panel = FormWithADropDown(form, caller);
     auto* group = new TPanel(form);
     group->SetParent(panel);
     group->SetBounds(4, 4, 140, 40);
@@ -180,17 +204,8 @@ TEST(KwPopupsOnX, ADropDownAfterAnotherFormWasFreedStaysUpUnderTwm) {
     auto* own = new TButton(form);
     own->SetParent(panel);
     own->SetBounds(4, 50, 60, 24);
-    auto* done = new TButton(form);
-    done->SetParent(panel);
-    done->SetCaption("Done");
-    done->SetBounds(70, 50, 74, 24);
-    done->OnClick = TNotifyEvent(panel, &TKwPopupPanel::Close);
     DoneWatch watch;
-    watch.Panel = panel;
-    watch.Done = done;
-    auto* timer = new TTimer(form);
-    timer->SetInterval(50);
-    timer->SetOnTimer(TNotifyEvent(&watch, &DoneWatch::Tick));
+    AddDoneButton(form, panel, TRect(70, 50, 144, 74), watch);
     form->Show();
     WaitMapped(FirstTitle);
     const RECT placed = xdisplay::Settled(form->Handle());
@@ -231,25 +246,11 @@ void DropDownAboveAStayOnTopForm(const char* windowManager) {
         EXPECT_EQ(run.Status, 0);
         return;
     }
-    TForm* form = NewForm<TForm>(nullptr);
-    form->SetCaption(FirstTitle);
-    form->SetBounds(100, 100, 400, 300);
-    auto* caller = new TEdit(form);
-    caller->SetParent(form);
-    caller->SetBounds(20, 20, 200, 21);
-    auto* panel = new TKwPopupPanel(form);
-    panel->SetParent(form);
-    auto* done = new TButton(form);
-    done->SetParent(panel);
-    done->SetCaption("Done");
-    done->SetBounds(4, 4, 100, 30);
-    done->OnClick = TNotifyEvent(panel, &TKwPopupPanel::Close);
+    TForm* form = nullptr;
+    TEdit* caller = nullptr;
+    TKwPopupPanel* panel = FormWithADropDown(form, caller);
     DoneWatch watch;
-    watch.Panel = panel;
-    watch.Done = done;
-    auto* timer = new TTimer(form);
-    timer->SetInterval(50);
-    timer->SetOnTimer(TNotifyEvent(&watch, &DoneWatch::Tick));
+    AddDoneButton(form, panel, TRect(4, 4, 104, 34), watch);
     form->Show();
     WaitMapped(FirstTitle);
     const RECT placed = xdisplay::Settled(form->Handle());
