@@ -4808,17 +4808,22 @@ void FillFramePolygon(HDC dc, const TextFrame& f, QRectF r, std::uint32_t rgb) {
 
 // Glyphs of a run as coverage, composited in the text colour inside the clip.
 // Blends coverage c (0..255) of the text colour into a target pixel.
-inline void BlendPixel(Target& tg, int tx, int ty, int c, std::uint32_t rgb, bool mono) {
-    tg.touch(tx, ty, tx + 1);
-    if (c >= 255 || (mono && c >= 128)) { tg.write(tx, ty, rgb); return; }
-    if (mono) return;
+// The text colour rgb over the pixel d by the coverage c (0..255), rounded to
+// the nearest step per channel; the alpha byte comes out 0.
+inline std::uint32_t BlendOver(std::uint32_t d, std::uint32_t rgb, int c) {
     const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
-    std::uint32_t d = tg.read(tx, ty);
     int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
     dr += ((cr - dr) * c + 127) / 255;
     dg += ((cg - dg) * c + 127) / 255;
     db += ((cb - db) * c + 127) / 255;
-    tg.write(tx, ty, std::uint32_t(dr << 16 | dg << 8 | db));
+    return std::uint32_t(dr << 16 | dg << 8 | db);
+}
+
+inline void BlendPixel(Target& tg, int tx, int ty, int c, std::uint32_t rgb, bool mono) {
+    tg.touch(tx, ty, tx + 1);
+    if (c >= 255 || (mono && c >= 128)) { tg.write(tx, ty, rgb); return; }
+    if (mono) return;
+    tg.write(tx, ty, BlendOver(tg.read(tx, ty), rgb, c));
 }
 
 // The text colour blended over a 32-bit pixel by a partial coverage (1..254),
@@ -4835,14 +4840,9 @@ struct CoverageBlends {
         Entry& e = kept[c];
         const std::uint32_t key = rgb | 0x80000000u;
         if (e.key == key && e.pixel == d) return e.out;
-        const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
-        int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-        dr += ((cr - dr) * c + 127) / 255;
-        dg += ((cg - dg) * c + 127) / 255;
-        db += ((cb - db) * c + 127) / 255;
         e.key = key;
         e.pixel = d;
-        e.out = 0xFF000000u | std::uint32_t(dr << 16 | dg << 8 | db);
+        e.out = 0xFF000000u | BlendOver(d, rgb, c);
         return e.out;
     }
 };
@@ -5361,18 +5361,11 @@ DtLine StripPrefix(const std::string& s, bool keepMark) {
 }
 
 // Width of a line whose tabs move on to the next multiple of tabW device
-// pixels from the line's start; tabW 0 leaves tabs to the font.
+// pixels from the line's start (the tabbed layout with one repeating stop);
+// tabW 0 leaves tabs to the font.
 int LineWidth(HDC dc, const RealisedFont& rf, const std::string& s, int tabW) {
     if (tabW <= 0 || s.find('\t') == std::string::npos) return RunWidth(dc, rf, s);
-    int x = 0;
-    size_t a = 0;
-    for (;;) {
-        size_t tab = s.find('\t', a);
-        x += RunWidth(dc, rf, s.substr(a, (tab == std::string::npos ? s.size() : tab) - a));
-        if (tab == std::string::npos) return x;
-        x = (x / tabW + 1) * tabW;
-        a = tab + 1;
-    }
+    return LayoutTabbed(dc, rf, 0, s.data(), int(s.size()), 1, &tabW, 0, [](int, int, int) {});
 }
 
 std::string FitEnd(HDC dc, const RealisedFont& rf, const std::string& s, int width, int tabW) {
@@ -5494,15 +5487,10 @@ int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
         else if (format & DT_RIGHT) x = rect->right - w;
         if (tabW > 0) {
             // Each run between tabs starts at its stop.
-            size_t a = 0;
-            for (;;) {
-                size_t tab = l.text.find('\t', a);
-                const size_t e = tab == std::string::npos ? l.text.size() : tab;
-                const int at = int(std::lround(LineWidth(dc, rf, l.text.substr(0, a), tabW) / sx));
-                if (e > a) OutputText(dc, x + at, y, 0, nullptr, l.text.data() + a, int(e - a), nullptr, align);
-                if (tab == std::string::npos) break;
-                a = tab + 1;
-            }
+            LayoutTabbed(dc, rf, 0, l.text.data(), int(l.text.size()), 1, &tabW, 0, [&](int at, int a, int len) {
+                if (len > 0)
+                    OutputText(dc, x + int(std::lround(at / sx)), y, 0, nullptr, l.text.data() + a, len, nullptr, align);
+            });
         } else {
             OutputText(dc, x, y, 0, nullptr, l.text.data(), int(l.text.size()), nullptr, align);
         }

@@ -1255,14 +1255,21 @@ void TWriter::WriteProperties(TPersistent* Instance) {
 
 void TWriter::WritePropName(const AnsiString& Name) { WriteStr(FPropPath + Name); }
 
-AnsiString TWriter::ReferenceName(TComponent* Component) const {
-    if (Component == FLookupRoot) return "Owner";
+namespace {
+// The name a reference to Component has in a stream written from Root:
+// "Owner", its own name, or its owner's and its own; empty when it has none.
+AnsiString ReferenceNameFrom(TComponent* Component, const TComponent* Root) {
+    if (!Component) return AnsiString();
+    if (Component == Root) return "Owner";
     if (Component->Name().IsEmpty()) return AnsiString();
-    if (Component->Owner() == FLookupRoot) return Component->Name();
+    if (Component->Owner() == Root) return Component->Name();
     TComponent* owner = Component->Owner();
     if (owner && !owner->Name().IsEmpty()) return owner->Name() + "." + Component->Name();
     return AnsiString();
 }
+}  // namespace
+
+AnsiString TWriter::ReferenceName(TComponent* Component) const { return ReferenceNameFrom(Component, FLookupRoot); }
 
 const TPropInfo* TWriter::AncestorProp(const TPropInfo* Prop) const {
     if (!FAncestor) return nullptr;
@@ -1272,13 +1279,7 @@ const TPropInfo* TWriter::AncestorProp(const TPropInfo* Prop) const {
 
 // The name the ancestor's reference would have in the descendant's stream.
 AnsiString TWriter::AncestorReferenceName(TComponent* Component) const {
-    if (!Component) return AnsiString();
-    if (Component == FRootAncestor) return "Owner";
-    if (Component->Name().IsEmpty()) return AnsiString();
-    if (Component->Owner() == FRootAncestor) return Component->Name();
-    TComponent* owner = Component->Owner();
-    if (owner && !owner->Name().IsEmpty()) return owner->Name() + "." + Component->Name();
-    return AnsiString();
+    return ReferenceNameFrom(Component, FRootAncestor);
 }
 
 void TWriter::WriteSubProperties(TPersistent* Instance, const AnsiString& Prefix) {
