@@ -578,7 +578,7 @@ void TKwPopup::RunLoop() {
         }
         switch (m.message) {
         case CM_KWPOPUPCLOSE:
-        FClosePosted = false;
+            FClosePosted = false;
             if (m.hwnd == WindowHandle()) return;
             break;
         case WM_KILLFOCUS: return;
