@@ -390,13 +390,15 @@ TComPortThead::TComPortThead(IDeviceMainWindow* mainWindow)
 // Readings polled but not yet taken by the main window, in their order; a
 // main thread held up for long gets the newest MaxWaiting of them.
 // A call to show them goes to the main thread at most once per CallGapMs (the
-// readings that come between go with the next): it shows them, and a person
-// sees no difference, while its waking for each poll cost more than the
-// showing. Before any other report the waiting readings go at once, so the
-// main thread gets everything in the order the worker had it.
+// readings that come between go with the next): temperatures that move by
+// tenths of a degree read the same shown two and a half times a second, while
+// each wake of the main thread, drawing the live chart, cost more than the
+// polls between (idle, it was most of what the program cost beyond the
+// exchange itself). Before any other report the waiting readings go at once,
+// so the main thread gets everything in the order the worker had it.
 struct TComPortThead::TReadingsHandOver {
     static constexpr std::size_t MaxWaiting = 100;
-    static constexpr std::uint64_t CallGapMs = 200;
+    static constexpr std::uint64_t CallGapMs = 400;
     std::uint64_t LastCall = 0;           // worker thread only
     using TItem = IDeviceMainWindow::TTimedReadings;
     std::mutex Lock;

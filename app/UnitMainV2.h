@@ -187,7 +187,7 @@ class TForm_Main_ : public TForm, public IDeviceMainWindow, public IZMeterHost {
     KW_CLASS(TForm_Main_, TForm)
 public:
     static constexpr unsigned LivePaintGapMs = 150;
-    static constexpr unsigned LiveCatchUpMs = 400;
+    static constexpr unsigned LiveCatchUpMs = 600;
     explicit TForm_Main_(TComponent* AOwner);
     ~TForm_Main_() override;
 
@@ -313,10 +313,10 @@ private:
     TLiveTemperatures FLive;
     // The live chart is drawn at most once per LivePaintGapMs: readings come
     // some forty times a second and move its line by less than a pixel each.
-    // The gap is a little under the worker's for handing readings over
-    // (200 ms), so each hand-over is drawn at once; the catch-up time is
-    // above it, so the timer that draws late readings fires only once the
-    // hand-overs have stopped.
+    // The gap is under the worker's for handing readings over (400 ms), so
+    // each hand-over is drawn at once; the catch-up time is above that, so
+    // the timer that draws late readings fires only once the hand-overs have
+    // stopped.
     TTimer* FLivePaintTimer = nullptr;
     std::uint64_t FLastLivePaint = 0;
     // A hand-over's readings are being shown: the chart and its labels are

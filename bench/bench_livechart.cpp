@@ -3,9 +3,10 @@
 // up to the frame in the window, in main-thread time per reading. The goal
 // is under 1 ms.
 // BM_HandOverDrawn is the program idle and connected: a hand-over of the
-// readings of 200 ms and the chart drawn once for them, as the pacing does;
+// readings of 400 ms and the chart drawn once for them, as the pacing does;
 // under callgrind (--toggle-collect=*DrawHandOver*) it gives the
-// instructions of one redraw.
+// instructions of one redraw. BM_HandOverDrawnCold is the same from emptied
+// caches, the state the idle program's main thread wakes in.
 #include "app/UnitMainV2.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
@@ -56,11 +57,11 @@ void BM_ReadingAddedAndRepainted(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingAddedAndRepainted)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-// One hand-over of nine readings (the worker's 200 ms at its poll gap), the
-// chart drawn, the frame in the window. The temperatures are the tester's:
+// One hand-over of eighteen readings (the worker's 400 ms at its poll gap),
+// the chart drawn, the frame in the window. The temperatures are the tester's:
 // two decimals, near the room's when idle.
 [[gnu::noinline]] void DrawHandOver(TForm_Main_* form, int& n) {
-    std::vector<IDeviceMainWindow::TTimedReadings> batch(9);
+    std::vector<IDeviceMainWindow::TTimedReadings> batch(18);
     for (auto& item : batch) {
         item.Readings.Read = 0xFFFF;
         item.Readings.T1 = std::round(2500 + 3 * std::sin(n * 0.05)) / 100;
@@ -83,6 +84,23 @@ void BM_HandOverDrawn(benchmark::State& state) {
     state.counters["points kept"] = static_cast<double>(form->LiveChart().Hot().size());
 }
 BENCHMARK(BM_HandOverDrawn)->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+// The same with the caches emptied before each hand-over, as the idle program
+// meets it between two wakes (other work has used the caches meanwhile).
+void BM_HandOverDrawnCold(benchmark::State& state) {
+    TForm_Main_* form = MainWindow();
+    static std::vector<char> other(64 << 20, 1);
+    int n = 0;
+    long sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < other.size(); i += 64) sum += ++other[i];
+        state.ResumeTiming();
+        DrawHandOver(form, n);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_HandOverDrawnCold)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 

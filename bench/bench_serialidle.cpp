@@ -11,8 +11,10 @@
 //   to 512 bytes whenever nothing is left over), then sleeps 21 ms, as the
 //   worker's loop does.
 // Each block's share of a core is the process's processor time over the
-// block's wall time, its first second left out. Printed per pair and as
-// min / median / max of the ratio program / bare (the goal is at most 1.3).
+// block's wall time, its first second left out; the main thread's own share
+// is printed for both (in the bare block it only runs the idle message
+// loop). Printed per pair and as min / median / max of the ratio program /
+// bare (the goal is at most 1.3).
 //
 //   bench_serialidle [pairs [seconds per block]]     (defaults 5 and 10)
 #include "BenchProcess.h"
@@ -222,8 +224,8 @@ int main(int argc, char** argv) {
     Application->ProcessMessages();
 
     std::vector<double> ratios, programShares, bareShares;
-    std::printf("%-6s %14s %10s %14s %12s %12s %8s\n", "pair", "program %core", "its main", "bare %core",
-                "program /s", "bare /s", "ratio");
+    std::printf("%-6s %14s %10s %14s %10s %12s %12s %8s\n", "pair", "program %core", "its main", "bare %core",
+                "its main", "program /s", "bare /s", "ratio");
     for (int i = 0; i < pairs; ++i) {
         // Which goes first alternates too.
         TBlock program, bare;
@@ -238,8 +240,9 @@ int main(int argc, char** argv) {
         ratios.push_back(ratio);
         programShares.push_back(program.CpuPercent);
         bareShares.push_back(bare.CpuPercent);
-        std::printf("%-6d %14.2f %10.2f %14.2f %12.1f %12.1f %8.2f\n", i + 1, program.CpuPercent,
-                    program.MainPercent, bare.CpuPercent, program.PollsPerSecond, bare.PollsPerSecond, ratio);
+        std::printf("%-6d %14.2f %10.2f %14.2f %10.2f %12.1f %12.1f %8.2f\n", i + 1, program.CpuPercent,
+                    program.MainPercent, bare.CpuPercent, bare.MainPercent, program.PollsPerSecond,
+                    bare.PollsPerSecond, ratio);
         std::fflush(stdout);
     }
     // The pairs' ratios, and the ratio of the medians of the shares, which
