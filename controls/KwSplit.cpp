@@ -1260,16 +1260,10 @@ void TKwCustomSizePanel::ApplyFinal(int P) {
 }
 
 void TKwCustomSizePanel::ToggleHotSpot() {
-    if (FClosed) {
-        FClosed = false;
-        int size = FRestoreSize;
-        if (NearSide()) CheckPosition(size);
-        SetExtent(size);
-    } else {
-        FClosed = true;
-        FRestoreSize = HotSpotTopBottom() ? Height() : Width();
-        SetExtent(FSizeBarWidth + 1 + (HotSpotIgnoreMargins ? 0 : FMarginMin));
-    }
+    if (FClosed)
+        RestoreHotSpot();
+    else
+        CloseHotSpot();
     HotSpotClick();
     Invalidate();
 }

@@ -273,7 +273,8 @@ public:
     int TabCount() const { return FTabData->Count(); }
     TKwTabDataList* TabDataList() const { return FTabData.get(); }
     TKwTabRegionCache* RegionCache() const { return FRegionCache.get(); }
-    // Tabs whose drawing failed at the last paint (they are left out).
+    // Tabs whose drawing failed at the last paint (a failure ends the paint,
+    // so 1 when one did, else 0).
     int SkippedTabs() const { return FSkippedTabs; }
 
     // Properties (Rebuild or repaint on change).
